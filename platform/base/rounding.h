@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace zelkova {
+
+// Rounds to the nearest integer, halves to the even neighbour (0.5 -> 0, 1.5 -> 2, -0.5 -> 0).
+// Every double -> pixel, font size or step count conversion goes through here; qRound and
+// std::lround round halves away from zero and would differ at .5. Values beyond the int range
+// (and NaN) are clamped, so callers never meet undefined behaviour on wild coordinates.
+inline int roundHalfEven(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const double r = std::nearbyint(value);
+    if (r >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    if (r <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(r) + 0; // + 0 turns -0 into 0
+}
+
+// Truncates toward zero with the same clamping as roundHalfEven, for the places that truncate.
+inline int truncToInt(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
+}
+
+} // namespace zelkova

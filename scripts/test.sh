@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, checks the format, builds a test tree with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test through ctest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh build test
+
+echo "== format check"
+git ls-files -- '*.cpp' '*.h' | xargs -r clang-format-14 --dry-run -Werror
+
+echo "== sanitizer build"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON \
+    -DWARNINGS_AS_ERRORS=ON -DBUILD_BENCHMARKS=ON
+cmake --build build/asan
+
+echo "== tests"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build/asan --output-on-failure -j2 --timeout 300
