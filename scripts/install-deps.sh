@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the given package lists name and that are not installed yet.
-# Usage: scripts/install-deps.sh LIST... (names of files in scripts/packages, without .txt)
+# Usage: scripts/install-deps.sh [LIST...] (names of files in scripts/packages, without .txt);
+# without a name, every list.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+lists=("$@")
+if [ ${#lists[@]} -eq 0 ]; then
+    for f in "$here"/packages/*.txt; do lists+=("$(basename "$f" .txt)"); done
+fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -10,7 +15,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 wanted=()
-for list in "$@"; do
+for list in "${lists[@]}"; do
     while read -r name _; do
         case "$name" in ''|'#'*) continue ;; esac
         wanted+=("$name")

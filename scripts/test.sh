@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer and runs every test through ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh build test
+scripts/install-deps.sh
 
 echo "== format check"
 git ls-files -- '*.cpp' '*.h' | xargs -r clang-format-14 --dry-run -Werror
