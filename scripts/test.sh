@@ -13,6 +13,9 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=O
     -DWARNINGS_AS_ERRORS=ON -DBUILD_BENCHMARKS=ON
 cmake --build build/asan
 
+echo "== fuzz targets (short run; also proves the libraries build without the GUI)"
+bash fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-20}"
+
 echo "== tests"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

@@ -1,0 +1,17 @@
+// Decodes arbitrary bytes in every encoding and counts their code page 932 size.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/text/encoding.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArrayView bytes(data, static_cast<qsizetype>(size));
+    for (auto encoding : {zelkova::TextEncoding::Ansi, zelkova::TextEncoding::Utf8,
+             zelkova::TextEncoding::Utf16LE, zelkova::TextEncoding::Utf16BE}) {
+        const QString text = zelkova::decodeText(bytes, encoding);
+        (void)zelkova::encodeText(text, encoding);
+        (void)zelkova::cp932ByteCount(text);
+    }
+    return 0;
+}
