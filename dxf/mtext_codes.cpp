@@ -1,0 +1,145 @@
+#include "dxf/mtext_codes.h"
+
+namespace zelkova {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The letters after a backslash that start a code running up to the next ";".
+bool isArgumentCodeLetter(QChar c)
+{
+    switch (c.unicode()) {
+    case u'A':
+    case u'C':
+    case u'F':
+    case u'H':
+    case u'Q':
+    case u'T':
+    case u'W':
+    case u'a':
+    case u'c':
+    case u'f':
+    case u'h':
+    case u'q':
+    case u't':
+    case u'w':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Blanks and control characters, as a trim removes them.
+QString trimmedOfControls(const QString& s)
+{
+    qsizetype first = 0;
+    qsizetype last = s.size();
+    while (first < last && s.at(first).unicode() <= u' ') {
+        ++first;
+    }
+    while (last > first && s.at(last - 1).unicode() <= u' ') {
+        --last;
+    }
+    return s.mid(first, last - first);
+}
+
+// Reads a quoted piece starting at the quote at pos: doubled quotes stand for one, a single
+// quote ends it; pos ends after the closing quote (or at the end of s).
+QString extractQuoted(const QString& s, qsizetype& pos)
+{
+    QString piece;
+    ++pos;
+    while (pos < s.size()) {
+        if (s.at(pos) == u'"') {
+            if (pos + 1 < s.size() && s.at(pos + 1) == u'"') {
+                piece += u'"';
+                pos += 2;
+                continue;
+            }
+            ++pos;
+            return piece;
+        }
+        piece += s.at(pos);
+        ++pos;
+    }
+    return piece;
+}
+
+} // namespace
+
+QString StripMTextCodes(const QString& s)
+{
+    // 1. Grouping braces go; escaped ones stay for step 2. The first character always stays.
+    QString t;
+    t.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (i > 0 && (c == u'{' || c == u'}') && s.at(i - 1) != u'\\') {
+            continue;
+        }
+        t += c;
+    }
+    // 2. Escaped braces become plain braces.
+    t.replace(u"\\{"_s, u"{"_s);
+    t.replace(u"\\}"_s, u"}"_s);
+    // 3. Two-character codes without an argument; what follows them stays.
+    for (const QStringView code : {u"\\O", u"\\o", u"\\L", u"\\l", u"\\~", u"\\S", u"\\s", u"^ ", u"^I"}) {
+        t.replace(code.toString(), QString());
+    }
+    // 4. Codes with an argument run up to and including the next ";" (or to the end).
+    qsizetype i = 0;
+    while (i < t.size()) {
+        if (t.at(i) == u'\\' && i + 1 < t.size() && isArgumentCodeLetter(t.at(i + 1))) {
+            const qsizetype semicolon = t.indexOf(u';', i + 2);
+            t.remove(i, semicolon < 0 ? t.size() - i : semicolon - i + 1);
+            continue;
+        }
+        ++i;
+    }
+    // 5. An escaped backslash is one backslash.
+    t.replace(u"\\\\"_s, u"\\"_s);
+    // 6. Whatever opening brace is left.
+    t.remove(u'{');
+    return t;
+}
+
+int SplitMTextLines(const QString& s, QStringList& lines)
+{
+    lines.clear();
+    QString text = s;
+    text.replace(u"^J"_s, u"\n"_s);
+    text.replace(u"\\P"_s, u"\n"_s);
+    text.replace(u"\\p"_s, u"\n"_s);
+
+    // Split at the line break only: empty pieces stay, a piece that starts with a double quote
+    // is read as a quoted string, and a break at the very end adds one empty piece.
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        QString piece;
+        if (text.at(pos) == u'"') {
+            piece = extractQuoted(text, pos);
+        } else {
+            const qsizetype start = pos;
+            while (pos < text.size() && text.at(pos) != u'\n') {
+                ++pos;
+            }
+            piece = text.mid(start, pos - start);
+        }
+        lines.append(piece);
+        if (pos < text.size() && text.at(pos) == u'\n') {
+            ++pos;
+            if (pos == text.size()) {
+                lines.append(QString());
+            }
+        }
+    }
+
+    if (!lines.isEmpty() && trimmedOfControls(lines.last()).isEmpty()) {
+        lines.removeLast();
+    }
+    lines.removeIf([](const QString& line) { return trimmedOfControls(line) == u"}"; });
+    return static_cast<int>(lines.size());
+}
+
+} // namespace zelkova
