@@ -7,6 +7,8 @@ namespace zelkova {
 
 namespace {
 
+constexpr int DefaultCodePage = 932;
+
 QByteArray codecName(int codePage)
 {
     switch (codePage) {
@@ -19,65 +21,137 @@ QByteArray codecName(int codePage)
     }
 }
 
-int readCodePageSetting()
+const QByteArray& ansiCodecName()
 {
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue("ZELKOVA_CODEPAGE", &ok);
-    if (!ok || value <= 0) {
-        return 932;
-    }
-    // A code page the converter does not know falls back to 932 rather than to nothing.
-    QStringDecoder probe(codecName(value).constData());
-    return probe.isValid() ? value : 932;
+    static const QByteArray name = codecName(ansiCodePage());
+    return name;
 }
 
-QStringDecoder makeDecoder(TextEncoding encoding)
+// Code units below 0x20 and 0x7F are control characters in every Windows code page and never
+// part of a multi-byte sequence, and ASCII is the same in all of them. Those are mapped here
+// rather than by the converter: the ICU table behind "windows-31j" swaps 0x1A, 0x1C and 0x7F
+// (an IBM habit Windows does not share), and it reports a bad single byte as U+001A, which can
+// then only be told from a real one when no real one reaches it.
+constexpr bool isControl(char16_t unit)
+{
+    return unit < 0x20 || unit == 0x7F;
+}
+
+// Decodes a run of bytes that starts on a character boundary and holds no control byte.
+QString decodeLegacyRun(QStringDecoder& decoder, QByteArrayView run)
+{
+    // The stateless converter silently drops a lead byte at the very end. A space is never a
+    // trail byte, so with one appended that lead byte decodes as a bad character instead.
+    QByteArray padded;
+    padded.reserve(run.size() + 1);
+    padded.append(run);
+    padded.append(' ');
+    QString text = decoder.decode(padded);
+    if (text.endsWith(u' ')) {
+        text.chop(1);
+    }
+    text.replace(QChar(0x1A), QChar::ReplacementCharacter);
+    return text;
+}
+
+QString decodeLegacy(QByteArrayView bytes, const QByteArray& codec)
+{
+    QString result;
+    result.reserve(bytes.size());
+    QStringDecoder decoder(codec.constData(), QStringConverter::Flag::Stateless);
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[pos]);
+        if (byte < 0x80) {
+            result.append(QChar(char16_t(byte)));
+            ++pos;
+            continue;
+        }
+        // A byte of 0x80 or above starts a character (no lead byte is ASCII); the run goes on
+        // through ASCII bytes, which may be trail bytes, up to the next control byte.
+        qsizetype end = pos + 1;
+        while (end < bytes.size() && !isControl(static_cast<unsigned char>(bytes[end]))) {
+            ++end;
+        }
+        result.append(decodeLegacyRun(decoder, bytes.sliced(pos, end - pos)));
+        pos = end;
+    }
+    return result;
+}
+
+EncodedText encodeLegacy(QStringView text, const QByteArray& codec)
+{
+    EncodedText result;
+    result.bytes.reserve(text.size());
+    QStringEncoder encoder(codec.constData(), QStringConverter::Flag::Stateless);
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const char16_t unit = text[pos].unicode();
+        if (unit < 0x80) {
+            result.bytes.append(static_cast<char>(unit));
+            ++pos;
+            continue;
+        }
+        qsizetype end = pos + 1;
+        while (end < text.size() && text[end].unicode() >= 0x80) {
+            ++end;
+        }
+        result.bytes.append(encoder.encode(text.sliced(pos, end - pos)));
+        pos = end;
+    }
+    result.lossless = !encoder.hasError();
+    return result;
+}
+
+QStringConverter::Encoding unicodeEncoding(TextEncoding encoding)
 {
     switch (encoding) {
-    case TextEncoding::Utf8:
-        return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     case TextEncoding::Utf16LE:
-        return QStringDecoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
+        return QStringConverter::Utf16LE;
     case TextEncoding::Utf16BE:
-        return QStringDecoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
+        return QStringConverter::Utf16BE;
+    case TextEncoding::Utf8:
     case TextEncoding::Ansi:
         break;
     }
-    return QStringDecoder(codecName(ansiCodePage()).constData(), QStringConverter::Flag::Stateless);
-}
-
-QStringEncoder makeEncoder(TextEncoding encoding)
-{
-    switch (encoding) {
-    case TextEncoding::Utf8:
-        return QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    case TextEncoding::Utf16LE:
-        return QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless);
-    case TextEncoding::Utf16BE:
-        return QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless);
-    case TextEncoding::Ansi:
-        break;
-    }
-    return QStringEncoder(codecName(ansiCodePage()).constData(), QStringConverter::Flag::Stateless);
+    return QStringConverter::Utf8;
 }
 
 } // namespace
 
+int codePageFromSetting(QByteArrayView value)
+{
+    bool ok = false;
+    const int codePage = value.toByteArray().trimmed().toInt(&ok, 0);
+    if (!ok || codePage <= 0) {
+        return DefaultCodePage;
+    }
+    // A code page the converter does not know falls back to 932 rather than to nothing.
+    const QStringDecoder probe(codecName(codePage).constData());
+    return probe.isValid() ? codePage : DefaultCodePage;
+}
+
 int ansiCodePage()
 {
-    static const int codePage = readCodePageSetting();
+    static const int codePage = codePageFromSetting(qgetenv("ZELKOVA_CODEPAGE"));
     return codePage;
 }
 
 QString decodeText(QByteArrayView bytes, TextEncoding encoding)
 {
-    QStringDecoder decoder = makeDecoder(encoding);
+    if (encoding == TextEncoding::Ansi) {
+        return decodeLegacy(bytes, ansiCodecName());
+    }
+    QStringDecoder decoder(unicodeEncoding(encoding), QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }
 
 EncodedText encodeText(QStringView text, TextEncoding encoding)
 {
-    QStringEncoder encoder = makeEncoder(encoding);
+    if (encoding == TextEncoding::Ansi) {
+        return encodeLegacy(text, ansiCodecName());
+    }
+    QStringEncoder encoder(unicodeEncoding(encoding), QStringConverter::Flag::Stateless);
     EncodedText result;
     result.bytes = encoder.encode(text);
     result.lossless = !encoder.hasError();
@@ -86,9 +160,23 @@ EncodedText encodeText(QStringView text, TextEncoding encoding)
 
 int cp932ByteCount(QStringView text)
 {
-    QStringEncoder encoder("windows-31j", QStringConverter::Flag::Stateless);
-    const QByteArray bytes = encoder.encode(text);
-    return static_cast<int>(bytes.size());
+    static const QByteArray cp932 = codecName(932);
+    const EncodedText whole = encodeLegacy(text, cp932);
+    if (whole.lossless) {
+        return static_cast<int>(whole.bytes.size());
+    }
+    // Rare: count character by character, a character 932 cannot hold as one byte.
+    int count = 0;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const bool pair
+            = text[pos].isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate();
+        const qsizetype length = pair ? 2 : 1;
+        const EncodedText one = encodeLegacy(text.sliced(pos, length), cp932);
+        count += one.lossless ? static_cast<int>(one.bytes.size()) : 1;
+        pos += length;
+    }
+    return count;
 }
 
 } // namespace zelkova
