@@ -1,1 +1,152 @@
 #pragma once
+
+#include <vector>
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include "platform/base/pen_style.h"
+#include "platform/base/screen_color.h"
+
+// A drawing surface with the habits of a Windows GDI device context: a pen with colour, width,
+// style and a raster mode, a brush, a current position for MoveTo/LineTo, arcs given by a bounding
+// rectangle and two radial points, and text written with a font of given cell height, character
+// width and escapement. Drawing is aliased, so that every pen mode other than copy is self-inverse.
+namespace zelkova {
+
+// How the pen (and the brush) combine with the picture.
+enum class PenMode {
+    Copy, ///< the pen colour replaces the pixel
+    Xor, ///< pixel xor pen colour
+    NotXor, ///< not (pixel xor pen colour)
+    Invert, ///< not pixel; the pen colour is not used
+};
+
+// Whether a rectangle and the background of a text are filled.
+enum class BrushStyle {
+    Solid, ///< filled with the brush colour
+    Clear, ///< not filled
+};
+
+// The face the canvas writes with until told otherwise: a Japanese face whose single-byte
+// characters are half as wide as its double-byte ones, as the CAD programs' default faces are.
+QString defaultCanvasFontFace();
+
+// A logical font: the cell height and the character width in pixels, and the escapement.
+struct CanvasFont {
+    int height = 16; ///< cell height in pixels (ascent plus descent), at least 1
+    int width = 0; ///< width of a single-byte character in pixels; 0 keeps the face's proportions
+    int escapement = 0; ///< angle of the baseline in tenths of a degree, counter-clockwise
+    QString face; ///< face name; empty means defaultCanvasFontFace()
+
+    bool operator==(const CanvasFont&) const = default;
+};
+
+class Canvas final {
+public:
+    // Draws on image, which must be of Format_RGB32 and outlive the canvas. Pen: white, width 1,
+    // solid, copy; brush: white, solid; font: defaultCanvasFontFace(), black.
+    explicit Canvas(QImage& image);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    ScreenColor penColor() const { return m_penColor; }
+    void setPenColor(ScreenColor color);
+    int penWidth() const { return m_penWidth; }
+    // Widths below 1 draw as 1. A styled pen wider than 1 draws solid, as cosmetic pens do.
+    void setPenWidth(int width);
+    PenStyle penStyle() const { return m_penStyle; }
+    void setPenStyle(PenStyle style);
+    PenMode penMode() const { return m_penMode; }
+    void setPenMode(PenMode mode);
+
+    ScreenColor brushColor() const { return m_brushColor; }
+    void setBrushColor(ScreenColor color);
+    BrushStyle brushStyle() const { return m_brushStyle; }
+    void setBrushStyle(BrushStyle style);
+
+    const CanvasFont& font() const { return m_font; }
+    void setFont(const CanvasFont& font);
+    // The face name of the selected font (never empty).
+    QString fontName() const;
+    ScreenColor fontColor() const { return m_fontColor; }
+    void setFontColor(ScreenColor color);
+
+    // Sets the current position.
+    void moveTo(int x, int y);
+    // Draws from the current position to (x, y), leaving out the end pixel, so that a chain of
+    // lines covers every pixel once; the end becomes the current position. Coordinates may lie
+    // far outside the image: the line is clipped before it is drawn.
+    void lineTo(int x, int y);
+    // Draws the segment between two pixel positions given as doubles (which may lie beyond the
+    // integer range), clipped to the image, its ends rounded halves to even; the end pixel is
+    // left out as in lineTo. The current position does not change.
+    void lineBetween(double x1, double y1, double x2, double y2);
+    // Fills (with the brush, unless clear) and outlines (with the pen) the rectangle whose pixels
+    // run from (left, top) to (right - 1, bottom - 1).
+    void rectangle(int left, int top, int right, int bottom);
+    // Draws the arc of the ellipse inscribed in the rectangle from the ray through (xStart,
+    // yStart) counter-clockwise, as seen on the screen, to the ray through (xEnd, yEnd); equal
+    // points draw the whole ellipse.
+    void arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+    // Draws the arc of the ellipse with centre (cx, cy) and radii rx, ry (pixels, as doubles)
+    // from startAngle over sweep (radians, counter-clockwise on the screen, sweep > 0). Only
+    // the part that can show in the image is worked out, so huge radii cost no more than small.
+    void ellipticArc(double cx, double cy, double rx, double ry, double startAngle, double sweep);
+    // Writes text with the selected font and the font colour; (x, y) is the top-left corner of
+    // the first character cell, about which the escapement turns the text. A solid brush fills
+    // the cells first.
+    void textOut(int x, int y, const QString& text);
+    // Width in pixels of text written with the selected font.
+    int textWidth(const QString& text);
+    // Sets one pixel to color under the pen mode (so that a mark drawn twice in a self-inverse
+    // mode goes away); pixels outside the image are ignored.
+    void setPixel(int x, int y, ScreenColor color);
+
+private:
+    void applyPen();
+    void drawSegment(double x1, double y1, double x2, double y2);
+    void rasterizeLine(int x1, int y1, int x2, int y2);
+    void plot(int x, int y, quint32 rgb);
+    void prepareFont();
+
+    QImage& m_image;
+    QPainter m_painter;
+    int m_width = 0;
+    int m_height = 0;
+
+    ScreenColor m_penColor = colors::White;
+    int m_penWidth = 1;
+    PenStyle m_penStyle = PenStyle::Solid;
+    PenMode m_penMode = PenMode::Copy;
+    bool m_penDirty = true;
+
+    ScreenColor m_brushColor = colors::White;
+    BrushStyle m_brushStyle = BrushStyle::Solid;
+
+    CanvasFont m_font;
+    ScreenColor m_fontColor = colors::Black;
+    bool m_fontDirty = true;
+    QFont m_qfont; // the face at the reference size, scaled by the painter
+    double m_fontScaleX = 1.0;
+    double m_fontScaleY = 1.0;
+    double m_fontAscent = 0.0;
+
+    int m_posX = 0;
+    int m_posY = 0;
+    // Thin lines are set pixel by pixel into the image's rows, so that a line starts at its
+    // first point and leaves out its last whatever its direction.
+    uchar* m_bits = nullptr;
+    qsizetype m_bytesPerLine = 0;
+    quint32 m_penRgb = 0x00FFFFFF; // the pen colour as the image stores it
+    std::vector<bool> m_dashes; // on/off per pixel of the pen's pattern; empty when solid
+    std::size_t m_dashPosition = 0; // runs on along a chain of lines
+};
+
+} // namespace zelkova

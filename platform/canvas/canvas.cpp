@@ -1,0 +1,563 @@
+#include "platform/canvas/canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QPen>
+
+#include "platform/base/rounding.h"
+
+namespace zelkova {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+constexpr double TwoPi = 6.283185307179586;
+
+// Pixel coordinates within this bound go to the rasteriser as they are; beyond it a line is
+// clipped to the image first, so that no coordinate overflows the rasteriser's fixed point.
+constexpr double SafeCoordinate = 16384.0;
+
+// Texts are laid out with the face at this pixel size and scaled to the requested cell.
+constexpr int ReferencePixelSize = 256;
+
+// Largest distance in pixels by which the chords of a tessellated arc may leave the curve.
+constexpr double ArcTolerance = 0.25;
+
+// An upper bound for the chords of one arc; only reached by wild input.
+constexpr int MaxArcChords = 1 << 20;
+
+QColor toQColor(ScreenColor color)
+{
+    return QColor(redOf(color), greenOf(color), blueOf(color));
+}
+
+QPainter::CompositionMode compositionOf(PenMode mode)
+{
+    switch (mode) {
+    case PenMode::Xor:
+        return QPainter::RasterOp_SourceXorDestination;
+    case PenMode::NotXor:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case PenMode::Invert:
+        return QPainter::RasterOp_NotDestination;
+    case PenMode::Copy:
+        break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+// The dash patterns of the cosmetic pen styles, in pixels (on, off, on, off ...).
+std::vector<int> dashPatternOf(PenStyle style)
+{
+    switch (style) {
+    case PenStyle::Dot:
+        return {3, 3};
+    case PenStyle::DashDot:
+        return {9, 6, 3, 6};
+    case PenStyle::DashDotDot:
+        return {9, 3, 3, 3, 3, 3};
+    case PenStyle::Solid:
+        break;
+    }
+    return {};
+}
+
+// The colour as a Format_RGB32 pixel stores it, without the alpha byte.
+quint32 toRgb(ScreenColor color)
+{
+    return static_cast<quint32>((redOf(color) << 16) | (greenOf(color) << 8) | blueOf(color));
+}
+
+bool isSafe(double x, double y)
+{
+    return std::abs(x) <= SafeCoordinate && std::abs(y) <= SafeCoordinate;
+}
+
+// Clips the segment to the rectangle [xmin, xmax] x [ymin, ymax] (Liang-Barsky); false when
+// nothing of it lies inside.
+bool clipSegment(
+    double& x1, double& y1, double& x2, double& y2, double xmin, double ymin, double xmax, double ymax)
+{
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const std::array<double, 4> p {-dx, dx, -dy, dy};
+    const std::array<double, 4> q {x1 - xmin, xmax - x1, y1 - ymin, ymax - y1};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) {
+                return false;
+            }
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0) {
+            t0 = std::max(t0, r);
+        } else {
+            t1 = std::min(t1, r);
+        }
+        if (t0 > t1) {
+            return false;
+        }
+    }
+    const double nx1 = x1 + t0 * dx;
+    const double ny1 = y1 + t0 * dy;
+    const double nx2 = x1 + t1 * dx;
+    const double ny2 = y1 + t1 * dy;
+    x1 = nx1;
+    y1 = ny1;
+    x2 = nx2;
+    y2 = ny2;
+    return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
+}
+
+// The angle of the ray from (cx, cy) to (x, y), counter-clockwise as seen on the screen.
+double screenAngle(double cx, double cy, double x, double y)
+{
+    return std::atan2(-(y - cy), x - cx);
+}
+
+} // namespace
+
+QString defaultCanvasFontFace()
+{
+    return u"Noto Sans Mono CJK JP"_s;
+}
+
+Canvas::Canvas(QImage& image)
+    : m_image(image)
+    , m_width(image.width())
+    , m_height(image.height())
+{
+    Q_ASSERT(image.format() == QImage::Format_RGB32);
+    // Detach before the painter starts, so that both write the same rows.
+    m_bits = m_image.bits();
+    m_bytesPerLine = m_image.bytesPerLine();
+    m_painter.begin(&m_image);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+Canvas::~Canvas()
+{
+    m_painter.end();
+}
+
+void Canvas::setPenColor(ScreenColor color)
+{
+    color &= 0xFFFFFF;
+    if (color != m_penColor) {
+        m_penColor = color;
+        m_penDirty = true;
+    }
+}
+
+void Canvas::setPenWidth(int width)
+{
+    width = std::max(width, 1);
+    if (width != m_penWidth) {
+        m_penWidth = width;
+        m_penDirty = true;
+    }
+}
+
+void Canvas::setPenStyle(PenStyle style)
+{
+    if (style != m_penStyle) {
+        m_penStyle = style;
+        m_penDirty = true;
+    }
+}
+
+void Canvas::setPenMode(PenMode mode)
+{
+    if (mode != m_penMode) {
+        m_penMode = mode;
+        m_penDirty = true;
+    }
+}
+
+void Canvas::setBrushColor(ScreenColor color)
+{
+    m_brushColor = color & 0xFFFFFF;
+}
+
+void Canvas::setBrushStyle(BrushStyle style)
+{
+    m_brushStyle = style;
+}
+
+void Canvas::setFont(const CanvasFont& font)
+{
+    if (!(font == m_font)) {
+        m_font = font;
+        m_fontDirty = true;
+    }
+}
+
+QString Canvas::fontName() const
+{
+    return m_font.face.isEmpty() ? defaultCanvasFontFace() : m_font.face;
+}
+
+void Canvas::setFontColor(ScreenColor color)
+{
+    m_fontColor = color & 0xFFFFFF;
+}
+
+void Canvas::applyPen()
+{
+    if (!m_penDirty) {
+        return;
+    }
+    QPen pen(toQColor(m_penColor));
+    pen.setWidth(m_penWidth);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    m_painter.setPen(pen);
+    m_penRgb = toRgb(m_penColor);
+    m_dashes.clear();
+    if (m_penWidth == 1) {
+        bool on = true;
+        for (const int length : dashPatternOf(m_penStyle)) {
+            m_dashes.insert(m_dashes.end(), static_cast<std::size_t>(length), on);
+            on = !on;
+        }
+    }
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.setCompositionMode(compositionOf(m_penMode));
+    m_penDirty = false;
+}
+
+void Canvas::drawSegment(double x1, double y1, double x2, double y2)
+{
+    if (!isSafe(x1, y1) || !isSafe(x2, y2)) {
+        const double margin = m_penWidth + 2.0;
+        if (!clipSegment(x1, y1, x2, y2, -margin, -margin, m_width - 1 + margin, m_height - 1 + margin)) {
+            return;
+        }
+    }
+    const QPoint p1(roundHalfEven(x1), roundHalfEven(y1));
+    const QPoint p2(roundHalfEven(x2), roundHalfEven(y2));
+    if (p1 == p2) {
+        return; // a line to its own start draws nothing
+    }
+    applyPen();
+    if (m_penWidth == 1) {
+        rasterizeLine(p1.x(), p1.y(), p2.x(), p2.y());
+    } else {
+        m_painter.drawLine(p1, p2);
+    }
+}
+
+void Canvas::plot(int x, int y, quint32 rgb)
+{
+    auto* pixel = reinterpret_cast<quint32*>(m_bits + y * m_bytesPerLine) + x;
+    switch (m_penMode) {
+    case PenMode::Copy:
+        *pixel = 0xFF000000u | rgb;
+        break;
+    case PenMode::Xor:
+        *pixel ^= rgb;
+        break;
+    case PenMode::NotXor:
+        *pixel = 0xFF000000u | ~(*pixel ^ rgb);
+        break;
+    case PenMode::Invert:
+        *pixel = 0xFF000000u | ~*pixel;
+        break;
+    }
+}
+
+void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
+{
+    // Pixel i of n (the longer extent) lies at the major coordinate start + i and the minor
+    // coordinate start + i * minor / major rounded; the last point is left out. Only the pixels
+    // whose major coordinate lies in the image are visited.
+    const qint64 dx = static_cast<qint64>(x2) - x1;
+    const qint64 dy = static_cast<qint64>(y2) - y1;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const qint64 n = xMajor ? std::abs(dx) : std::abs(dy);
+    const qint64 minor = xMajor ? std::abs(dy) : std::abs(dx);
+    const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const qint64 majorStart = xMajor ? x1 : y1;
+    const qint64 minorStart = xMajor ? y1 : x1;
+    const qint64 majorLimit = xMajor ? m_width : m_height;
+    const qint64 minorLimit = xMajor ? m_height : m_width;
+
+    // The range of i whose major coordinate is inside.
+    qint64 first = 0;
+    qint64 last = n - 1;
+    if (majorStep > 0) {
+        first = std::max(first, -majorStart);
+        last = std::min(last, majorLimit - 1 - majorStart);
+    } else {
+        first = std::max(first, majorStart - (majorLimit - 1));
+        last = std::min(last, majorStart);
+    }
+    const std::size_t dashCount = m_dashes.size();
+    for (qint64 i = first; i <= last; ++i) {
+        const qint64 m = minorStart + minorStep * ((2 * i * minor + n) / (2 * n));
+        if (m < 0 || m >= minorLimit) {
+            continue;
+        }
+        if (dashCount != 0 && !m_dashes[(m_dashPosition + static_cast<std::size_t>(i)) % dashCount]) {
+            continue;
+        }
+        const qint64 major = majorStart + majorStep * i;
+        if (xMajor) {
+            plot(static_cast<int>(major), static_cast<int>(m), m_penRgb);
+        } else {
+            plot(static_cast<int>(m), static_cast<int>(major), m_penRgb);
+        }
+    }
+    if (dashCount != 0) {
+        m_dashPosition = (m_dashPosition + static_cast<std::size_t>(n)) % dashCount;
+    }
+}
+
+void Canvas::moveTo(int x, int y)
+{
+    m_posX = x;
+    m_posY = y;
+    m_dashPosition = 0;
+}
+
+void Canvas::lineTo(int x, int y)
+{
+    drawSegment(m_posX, m_posY, x, y);
+    m_posX = x;
+    m_posY = y;
+}
+
+void Canvas::lineBetween(double x1, double y1, double x2, double y2)
+{
+    drawSegment(x1, y1, x2, y2);
+}
+
+void Canvas::rectangle(int left, int top, int right, int bottom)
+{
+    if (left > right) {
+        std::swap(left, right);
+    }
+    if (top > bottom) {
+        std::swap(top, bottom);
+    }
+    const int w = right - left;
+    const int h = bottom - top;
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    applyPen();
+    if (w <= 2 || h <= 2) {
+        // The outline covers every pixel.
+        m_painter.fillRect(QRect(left, top, w, h), toQColor(m_penColor));
+        return;
+    }
+    // The interior and the outline are drawn apart, so that each pixel is drawn once.
+    if (m_brushStyle == BrushStyle::Solid) {
+        m_painter.fillRect(QRect(left + 1, top + 1, w - 2, h - 2), toQColor(m_brushColor));
+    }
+    if (m_penWidth <= 1) {
+        m_dashPosition = 0;
+        rasterizeLine(left, top, right - 1, top);
+        rasterizeLine(right - 1, top, right - 1, bottom - 1);
+        rasterizeLine(right - 1, bottom - 1, left, bottom - 1);
+        rasterizeLine(left, bottom - 1, left, top);
+    } else {
+        m_painter.drawRect(QRect(left, top, w - 1, h - 1));
+    }
+}
+
+void Canvas::arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+{
+    const double cx = (static_cast<double>(left) + right) / 2.0;
+    const double cy = (static_cast<double>(top) + bottom) / 2.0;
+    const double rx = std::abs(static_cast<double>(right) - left) / 2.0;
+    const double ry = std::abs(static_cast<double>(bottom) - top) / 2.0;
+    // The radial points give rays; on an ellipse the ray's angle maps to the curve's parameter.
+    const auto parameterOf = [&](int x, int y) {
+        const double a = screenAngle(cx, cy, x, y);
+        return std::atan2(rx * std::sin(a), ry * std::cos(a));
+    };
+    const double start = parameterOf(xStart, yStart);
+    double sweep = TwoPi;
+    if (xStart != xEnd || yStart != yEnd) {
+        sweep = parameterOf(xEnd, yEnd) - start;
+        while (sweep <= 0.0) {
+            sweep += TwoPi;
+        }
+        while (sweep > TwoPi) {
+            sweep -= TwoPi;
+        }
+    }
+    ellipticArc(cx, cy, rx, ry, start, sweep);
+}
+
+void Canvas::ellipticArc(double cx, double cy, double rx, double ry, double startAngle, double sweep)
+{
+    rx = std::abs(rx);
+    ry = std::abs(ry);
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx) || !std::isfinite(ry)
+        || !std::isfinite(startAngle) || !(sweep > 0.0)) {
+        return;
+    }
+    sweep = std::min(sweep, TwoPi);
+    const double margin = m_penWidth + 2.0;
+    const double xmin = -margin;
+    const double ymin = -margin;
+    const double xmax = m_width - 1 + margin;
+    const double ymax = m_height - 1 + margin;
+    if (cx + rx < xmin || cx - rx > xmax || cy + ry < ymin || cy - ry > ymax) {
+        return;
+    }
+
+    // The parameter ranges to draw: the whole arc, or for a large circle only the part that
+    // passes through the image.
+    std::vector<std::pair<double, double>> ranges {{startAngle, sweep}};
+    const double radius = std::max(rx, ry);
+    if (rx == ry && radius > 1024.0) {
+        const double nearX = std::clamp(cx, xmin, xmax);
+        const double nearY = std::clamp(cy, ymin, ymax);
+        const double farX = std::max(std::abs(cx - xmin), std::abs(cx - xmax));
+        const double farY = std::max(std::abs(cy - ymin), std::abs(cy - ymax));
+        if (std::hypot(cx - nearX, cy - nearY) > radius + 1.0 || std::hypot(farX, farY) < radius - 1.0) {
+            return; // the circle passes beside the image or around it
+        }
+        if (nearX != cx || nearY != cy) {
+            // Seen from a centre outside it, the image spans less than half a turn.
+            const double ref = screenAngle(cx, cy, (xmin + xmax) / 2.0, (ymin + ymax) / 2.0);
+            double lo = 0.0;
+            double hi = 0.0;
+            for (const auto& [x, y] : {std::pair {xmin, ymin}, std::pair {xmax, ymin}, std::pair {xmin, ymax},
+                     std::pair {xmax, ymax}}) {
+                const double d = std::remainder(screenAngle(cx, cy, x, y) - ref, TwoPi);
+                lo = std::min(lo, d);
+                hi = std::max(hi, d);
+            }
+            ranges.clear();
+            double windowStart = std::remainder(ref + lo - startAngle, TwoPi) + startAngle - TwoPi;
+            const double windowLength = hi - lo;
+            for (int k = 0; k < 4; ++k, windowStart += TwoPi) {
+                const double a = std::max(windowStart, startAngle);
+                const double b = std::min(windowStart + windowLength, startAngle + sweep);
+                if (b > a) {
+                    ranges.emplace_back(a, b - a);
+                }
+            }
+        }
+    }
+
+    const double step = radius > ArcTolerance ? 2.0 * std::acos(1.0 - ArcTolerance / radius) : Pi;
+    std::vector<QPoint> points;
+    for (const auto& [from, length] : ranges) {
+        const int chords = std::clamp(static_cast<int>(std::ceil(length / step)), 1, MaxArcChords);
+        points.clear();
+        bool safe = true;
+        std::vector<std::pair<double, double>> exact;
+        exact.reserve(static_cast<std::size_t>(chords) + 1);
+        for (int i = 0; i <= chords; ++i) {
+            const double t = from + length * i / chords;
+            const double x = cx + rx * std::cos(t);
+            const double y = cy - ry * std::sin(t);
+            safe = safe && isSafe(x, y);
+            exact.emplace_back(x, y);
+        }
+        if (!safe) {
+            for (std::size_t i = 1; i < exact.size(); ++i) {
+                drawSegment(exact[i - 1].first, exact[i - 1].second, exact[i].first, exact[i].second);
+            }
+            continue;
+        }
+        for (const auto& [x, y] : exact) {
+            const QPoint p(roundHalfEven(x), roundHalfEven(y));
+            if (points.empty() || points.back() != p) {
+                points.push_back(p);
+            }
+        }
+        applyPen();
+        if (points.size() == 1) {
+            // An arc that rounds to one pixel still shows that pixel.
+            const QPoint p = points.front();
+            if (p.x() >= 0 && p.y() >= 0 && p.x() < m_width && p.y() < m_height) {
+                plot(p.x(), p.y(), m_penRgb);
+            }
+        } else if (m_penWidth == 1) {
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                rasterizeLine(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y());
+            }
+        } else {
+            m_painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+        }
+    }
+}
+
+void Canvas::prepareFont()
+{
+    const QString face = fontName();
+    if (m_qfont.family() != face || m_fontAscent == 0.0) {
+        m_qfont = QFont(face);
+        m_qfont.setPixelSize(ReferencePixelSize);
+        m_qfont.setStyleStrategy(QFont::NoAntialias);
+        m_qfont.setHintingPreference(QFont::PreferNoHinting);
+        m_fontDirty = true;
+    }
+    if (!m_fontDirty) {
+        return;
+    }
+    const QFontMetricsF metrics(m_qfont);
+    m_fontAscent = metrics.ascent();
+    const double cell = metrics.ascent() + metrics.descent();
+    m_fontScaleY = std::max(m_font.height, 1) / cell;
+    // A single-byte character is half the em wide in the faces this is meant for.
+    m_fontScaleX = m_font.width > 0 ? m_font.width / (ReferencePixelSize / 2.0) : m_fontScaleY;
+    m_fontDirty = false;
+}
+
+int Canvas::textWidth(const QString& text)
+{
+    prepareFont();
+    return roundHalfEven(QFontMetricsF(m_qfont).horizontalAdvance(text) * m_fontScaleX);
+}
+
+void Canvas::textOut(int x, int y, const QString& text)
+{
+    if (text.isEmpty()) {
+        return;
+    }
+    prepareFont();
+    m_painter.save();
+    m_painter.setCompositionMode(compositionOf(m_penMode));
+    m_painter.translate(x, y);
+    m_painter.rotate(-m_font.escapement / 10.0);
+    m_painter.scale(m_fontScaleX, m_fontScaleY);
+    if (m_brushStyle == BrushStyle::Solid) {
+        const QFontMetricsF metrics(m_qfont);
+        m_painter.fillRect(
+            QRectF(0.0, 0.0, metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent()),
+            toQColor(m_brushColor));
+    }
+    m_painter.setFont(m_qfont);
+    m_painter.setPen(toQColor(m_fontColor));
+    m_painter.drawText(QPointF(0.0, m_fontAscent), text);
+    m_painter.restore();
+    m_penDirty = true;
+}
+
+void Canvas::setPixel(int x, int y, ScreenColor color)
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+        return;
+    }
+    applyPen();
+    m_painter.fillRect(QRect(x, y, 1, 1), toQColor(color));
+}
+
+} // namespace zelkova

@@ -1,0 +1,252 @@
+#include <limits>
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "platform/canvas/canvas.h"
+#include "tests/render/pixel_helpers.h"
+
+namespace zelkova {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using test::asciiArt;
+using test::boundsOfNot;
+using test::countNot;
+using test::differingPixels;
+using test::filledImage;
+using test::pixelAt;
+
+// A picture with every pixel different, so that a mode that does not restore it shows.
+QImage gradientImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, (x * y) & 0xFF));
+        }
+    }
+    return image;
+}
+
+TEST(Canvas, LineLeavesOutItsEndPixelAndAChainCoversEachPixelOnce)
+{
+    QImage image = filledImage(12, 8, colors::Black);
+    {
+        Canvas canvas(image);
+        canvas.setPenMode(PenMode::Xor);
+        canvas.moveTo(1, 1);
+        canvas.lineTo(8, 1);
+        canvas.lineTo(8, 6);
+        canvas.lineTo(1, 6);
+        canvas.lineTo(1, 1);
+    }
+    // Xor would clear a corner drawn twice; every corner is set once.
+    for (const QPoint p : {QPoint(1, 1), QPoint(8, 1), QPoint(8, 6), QPoint(1, 6)}) {
+        EXPECT_EQ(pixelAt(image, p.x(), p.y()), colors::White)
+            << asciiArt(image, colors::Black).toStdString();
+    }
+    EXPECT_EQ(countNot(image, colors::Black), 2 * 7 + 2 * 5);
+
+    QImage single = filledImage(12, 8, colors::Black);
+    {
+        Canvas canvas(single);
+        canvas.moveTo(2, 3);
+        canvas.lineTo(6, 3);
+        canvas.moveTo(9, 5);
+        canvas.lineTo(9, 5); // to its own start: nothing
+    }
+    EXPECT_EQ(boundsOfNot(single, colors::Black), QRect(2, 3, 4, 1));
+}
+
+struct ModeCase {
+    const char* name;
+    PenMode mode;
+    ScreenColor background;
+    ScreenColor pen;
+    ScreenColor expected;
+};
+
+TEST(Canvas, PenModesCombineWithThePicture)
+{
+    const ModeCase cases[] = {
+        {"copy", PenMode::Copy, colors::Black, colors::Red, colors::Red},
+        {"xor_white_on_black", PenMode::Xor, colors::Black, colors::White, colors::White},
+        {"xor", PenMode::Xor, 0x00123456, 0x00FF00FF, 0x00ED34A9},
+        {"not_xor_white_on_black", PenMode::NotXor, colors::Black, colors::White, colors::Black},
+        {"not_xor_black_on_black", PenMode::NotXor, colors::Black, colors::Black, colors::White},
+        {"invert_ignores_pen", PenMode::Invert, 0x00123456, colors::Red, 0x00EDCBA9},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image = filledImage(8, 8, c.background);
+        {
+            Canvas canvas(image);
+            canvas.setPenMode(c.mode);
+            canvas.setPenColor(c.pen);
+            canvas.moveTo(1, 4);
+            canvas.lineTo(7, 4);
+            canvas.setPixel(3, 1, c.pen);
+        }
+        EXPECT_EQ(pixelAt(image, 1, 4), c.expected);
+        EXPECT_EQ(pixelAt(image, 3, 1), c.expected);
+        EXPECT_EQ(pixelAt(image, 7, 4), c.background);
+    }
+}
+
+TEST(Canvas, SelfInverseModesRestoreThePicture)
+{
+    const QImage original = gradientImage(64, 48);
+    for (const PenMode mode : {PenMode::Xor, PenMode::NotXor, PenMode::Invert}) {
+        for (const PenStyle style : {PenStyle::Solid, PenStyle::DashDot}) {
+            SCOPED_TRACE(static_cast<int>(mode) * 10 + static_cast<int>(style));
+            QImage image = original;
+            const auto drawMarks = [&](Canvas& canvas) {
+                canvas.setPenMode(mode);
+                canvas.setPenStyle(style);
+                canvas.setPenColor(0x0080FF40);
+                canvas.moveTo(2, 2);
+                canvas.lineTo(60, 40);
+                canvas.lineTo(5, 30);
+                canvas.lineTo(2, 2);
+                canvas.setBrushColor(0x00336699);
+                canvas.rectangle(10, 10, 30, 25);
+                canvas.arc(20, 5, 50, 35, 50, 20, 20, 20);
+                canvas.arc(30, 20, 40, 30, 0, 0, 0, 0);
+                canvas.setPixel(63, 47, 0x00FFFFFF);
+                canvas.setBrushStyle(BrushStyle::Clear);
+                canvas.setFont({.height = 14, .width = 6, .escapement = 300, .face = {}});
+                canvas.setFontColor(0x0000FFFF);
+                canvas.textOut(8, 30, u"Ab表"_s);
+            };
+            {
+                Canvas canvas(image);
+                drawMarks(canvas);
+            }
+            ASSERT_GT(differingPixels(image, original), 100);
+            {
+                Canvas canvas(image);
+                drawMarks(canvas);
+            }
+            EXPECT_EQ(differingPixels(image, original), 0);
+        }
+    }
+}
+
+TEST(Canvas, RectangleFillsWithTheBrushInsideThePenOutline)
+{
+    QImage image = filledImage(10, 8, colors::Black);
+    {
+        Canvas canvas(image);
+        canvas.setPenColor(colors::Red);
+        canvas.setBrushColor(colors::Blue);
+        canvas.rectangle(1, 1, 9, 7);
+    }
+    EXPECT_EQ(pixelAt(image, 0, 0), colors::Black);
+    EXPECT_EQ(pixelAt(image, 1, 1), colors::Red);
+    EXPECT_EQ(pixelAt(image, 8, 6), colors::Red);
+    EXPECT_EQ(pixelAt(image, 9, 7), colors::Black);
+    EXPECT_EQ(pixelAt(image, 2, 2), colors::Blue);
+    EXPECT_EQ(pixelAt(image, 7, 5), colors::Blue);
+}
+
+TEST(Canvas, ArcRunsCounterClockwiseFromStartRayToEndRay)
+{
+    // The quarter from the ray to the right to the ray upwards lies above and right of the centre.
+    QImage quarter = filledImage(24, 24, colors::Black);
+    {
+        Canvas canvas(quarter);
+        canvas.arc(2, 2, 22, 22, 22, 12, 12, 2);
+    }
+    const QRect q = boundsOfNot(quarter, colors::Black);
+    EXPECT_GE(q.left(), 12) << asciiArt(quarter, colors::Black).toStdString();
+    EXPECT_LE(q.bottom(), 12);
+    EXPECT_EQ(q.right(), 22);
+    EXPECT_EQ(q.top(), 2);
+
+    // Swapping the rays draws the other three quarters.
+    QImage rest = filledImage(24, 24, colors::Black);
+    {
+        Canvas canvas(rest);
+        canvas.arc(2, 2, 22, 22, 12, 2, 22, 12);
+    }
+    EXPECT_EQ(boundsOfNot(rest, colors::Black), QRect(2, 2, 21, 21));
+    EXPECT_EQ(pixelAt(rest, 22, 12), colors::Black); // where the arc ends, the end pixel is left out
+    EXPECT_EQ(pixelAt(rest, 2, 12), colors::White);
+
+    // Equal radial points: the whole circle, symmetric about its centre.
+    QImage full = filledImage(24, 24, colors::Black);
+    {
+        Canvas canvas(full);
+        canvas.arc(2, 2, 22, 22, 5, 5, 5, 5);
+    }
+    EXPECT_EQ(boundsOfNot(full, colors::Black), QRect(2, 2, 21, 21));
+    EXPECT_EQ(pixelAt(full, 22, 12), colors::White);
+    EXPECT_EQ(pixelAt(full, 12, 22), colors::White);
+}
+
+TEST(Canvas, FarAwayCoordinatesAreClippedToTheImage)
+{
+    constexpr int Max = std::numeric_limits<int>::max();
+    constexpr int Min = std::numeric_limits<int>::min();
+    QImage image = filledImage(100, 60, colors::Black);
+    {
+        Canvas canvas(image);
+        canvas.moveTo(Min, 10);
+        canvas.lineTo(Max, 10);
+        canvas.lineBetween(-1e12, -1e12, 1e12, 1e12);
+        // A circle of a million pixels' radius whose top passes through row 50.
+        canvas.ellipticArc(50.0, 50.0 + 1e6, 1e6, 1e6, 0.0, 6.283185307179586);
+    }
+    for (int x = 0; x < 100; ++x) {
+        ASSERT_EQ(pixelAt(image, x, 10), colors::White) << x;
+        ASSERT_EQ(pixelAt(image, x, 50), colors::White) << x;
+    }
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_EQ(pixelAt(image, i, i), colors::White) << i;
+    }
+    EXPECT_EQ(pixelAt(image, 50, 49), colors::Black);
+    EXPECT_EQ(pixelAt(image, 50, 51), colors::Black);
+}
+
+TEST(Canvas, DottedPenAlternatesThreeOnThreeOff)
+{
+    QImage image = filledImage(16, 3, colors::Black);
+    {
+        Canvas canvas(image);
+        canvas.setPenStyle(PenStyle::Dot);
+        canvas.moveTo(0, 1);
+        canvas.lineTo(13, 1);
+    }
+    QString row;
+    for (int x = 0; x < 16; ++x) {
+        row += pixelAt(image, x, 1) == colors::White ? u'#' : u'.';
+    }
+    EXPECT_EQ(row, u"###...###...#..."_s);
+}
+
+TEST(Canvas, TextFillsItsCellFromTheTopLeftCorner)
+{
+    QImage image = filledImage(120, 60, colors::Black);
+    int width = 0;
+    {
+        Canvas canvas(image);
+        canvas.setBrushStyle(BrushStyle::Clear);
+        canvas.setFont({.height = 30, .width = 10, .escapement = 0, .face = {}});
+        canvas.setFontColor(colors::White);
+        width = canvas.textWidth(u"AB表"_s);
+        canvas.textOut(20, 10, u"AB表"_s);
+    }
+    // Single-byte characters are one character width wide, a double-byte one two.
+    EXPECT_EQ(width, 40);
+    const QRect ink = boundsOfNot(image, colors::Black);
+    EXPECT_GE(ink.left(), 20);
+    EXPECT_LE(ink.right(), 20 + 40);
+    EXPECT_GE(ink.top(), 10);
+    EXPECT_LE(ink.bottom(), 10 + 30);
+    EXPECT_GT(ink.height(), 15) << asciiArt(image, colors::Black).toStdString();
+}
+
+} // namespace
+} // namespace zelkova
