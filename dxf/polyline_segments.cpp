@@ -1,0 +1,282 @@
+#include "dxf/polyline_segments.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+
+#include "dxf/dxf_constants.h"
+#include "dxf/geometry.h"
+#include "dxf/segment_records.h"
+
+namespace zelkova {
+
+namespace {
+
+constexpr SmallInt ClosedFlag = 1;
+constexpr SmallInt PolygonMeshFlag = 16;
+constexpr SmallInt PolyfaceMeshFlag = 64;
+
+// Hands out the vertices of each polyline in turn. The vertices of one polyline lie together in
+// the vertex table, tagged with its ihand; a scan position moves on past each run that is taken,
+// so a polyline gets the first run of its vertices at or after that position. The position stays
+// where it was when the run taken ends the table (or none is found). The runs are indexed by
+// ihand once, so a polyline whose vertices are missing costs no scan of the rest of the table.
+class VertexRuns {
+public:
+    explicit VertexRuns(const std::vector<TLwpVer>& vertices)
+        : m_vertices(vertices)
+    {
+        for (std::size_t i = 0; i < vertices.size();) {
+            std::size_t end = i + 1;
+            while (end < vertices.size() && vertices[end].ihand == vertices[i].ihand) {
+                ++end;
+            }
+            m_runs.push_back({vertices[i].ihand, i, end});
+            i = end;
+        }
+        std::sort(m_runs.begin(), m_runs.end(), [](const Run& a, const Run& b) {
+            return a.ihand != b.ihand ? a.ihand < b.ihand : a.begin < b.begin;
+        });
+    }
+
+    std::span<const TLwpVer> take(std::int32_t ihand)
+    {
+        const auto first = std::lower_bound(
+            m_runs.begin(), m_runs.end(), Run {ihand, m_position, 0}, [](const Run& a, const Run& b) {
+                return a.ihand != b.ihand ? a.ihand < b.ihand : a.begin < b.begin;
+            });
+        if (first == m_runs.end() || first->ihand != ihand) {
+            return {};
+        }
+        if (first->end < m_vertices.size()) {
+            m_position = first->end;
+        }
+        return std::span<const TLwpVer>(m_vertices).subspan(first->begin, first->end - first->begin);
+    }
+
+private:
+    struct Run {
+        std::int32_t ihand;
+        std::size_t begin;
+        std::size_t end;
+    };
+    const std::vector<TLwpVer>& m_vertices;
+    std::vector<Run> m_runs;
+    std::size_t m_position = 0;
+};
+
+// Calls visit(from, to) for each segment of a polyline's vertex list; the bulge is from's. A
+// closed polyline gets the segment from the last vertex back to the first, as if a copy of the
+// first vertex had been appended to the list (one vertex closes on itself).
+template <typename Visit> void forEachSegment(std::span<const TLwpVer> vertices, bool closed, Visit visit)
+{
+    if (vertices.empty()) {
+        return;
+    }
+    for (std::size_t i = 0; i + 1 < vertices.size(); ++i) {
+        visit(vertices[i], vertices[i + 1]);
+    }
+    if (closed) {
+        visit(vertices.back(), vertices.front());
+    }
+}
+
+template <typename Polyline>
+TAcadLineBlk polylineSegment(const Polyline& polyline, const TAcadPoint& st, const TAcadPoint& ed)
+{
+    TAcadLineBlk segment = makeSegment(st, ed, polyline.layer, polyline.ltype, polyline.color);
+    segment.bname = polyline.bname;
+    segment.code67 = polyline.code67;
+    return segment;
+}
+
+TArcBlk bulgeArc(const TLwpBlk& polyline, const TAcadPoint& centre, double radius, double st, double ed)
+{
+    TArcBlk arc;
+    arc.bname = polyline.bname;
+    arc.layer = polyline.layer;
+    arc.ltype = polyline.ltype;
+    arc.color = polyline.color;
+    arc.code67 = polyline.code67;
+    arc.center = centre;
+    arc.hankei = radius;
+    arc.st = st;
+    arc.ed = ed;
+    return arc;
+}
+
+// The polygon mesh's lines in the M direction: one chain per column c through the vertices
+// r * N + c. Indices past the vertex list add nothing; columns past it have no first vertex and
+// are left out.
+void appendMeshLines(const TLwpBlk& polyline, std::span<const TLwpVer> v, std::vector<TAcadLineBlk>& lines)
+{
+    const int m = polyline.code71;
+    const int n = polyline.code72;
+    const bool closed = (polyline.code70 & ClosedFlag) != 0;
+    const auto count = static_cast<long long>(v.size());
+    for (long long c = 0; c < n && c < count; ++c) {
+        const TAcadPoint* current = &v[static_cast<std::size_t>(c)].code10;
+        for (long long r = 1; r < m; ++r) {
+            const long long index = r * n + c;
+            if (index >= count) {
+                break; // every later row lies further out
+            }
+            const TAcadPoint& next = v[static_cast<std::size_t>(index)].code10;
+            TAcadLineBlk segment = polylineSegment(polyline, *current, next);
+            segment.code210 = polyline.code210;
+            lines.push_back(std::move(segment));
+            current = &next;
+        }
+        if (closed) {
+            TAcadLineBlk segment = polylineSegment(polyline, *current, v[static_cast<std::size_t>(c)].code10);
+            segment.code210 = polyline.code210;
+            lines.push_back(std::move(segment));
+        }
+    }
+}
+
+} // namespace
+
+void BlockPolylinesToSegments(TDrawing& drawing)
+{
+    VertexRuns runs(drawing.BlkLwpVerAry);
+    auto& lines = drawing.BlkLineAry;
+    auto& arcs = drawing.BlkArcAry;
+    lines.reserve(lines.size() + drawing.BlkLwpVerAry.size());
+    for (const TLwpBlk& polyline : drawing.BlkLwpAry) {
+        if (polyline.code60 != 0) {
+            continue; // skipped without moving the scan position
+        }
+        const std::span<const TLwpVer> vertices = runs.take(polyline.ihand);
+        if ((polyline.code70 & (PolygonMeshFlag | PolyfaceMeshFlag)) != 0) {
+            continue;
+        }
+        forEachSegment(
+            vertices, (polyline.code70 & ClosedFlag) != 0, [&](const TLwpVer& a, const TLwpVer& b) {
+                if (a.code42 == 0.0) {
+                    lines.push_back(polylineSegment(polyline, a.code10, b.code10));
+                    return;
+                }
+                TAcadPoint centre;
+                double radius = 0.0;
+                double start = 0.0;
+                double end = 0.0;
+                BulgeToArc(a.code10, b.code10, a.code42, centre, radius, start, end);
+                arcs.push_back(bulgeArc(polyline, centre, radius, start * RadToDeg, end * RadToDeg));
+            });
+    }
+}
+
+void PolylinesToSegments(TDrawing& drawing)
+{
+    VertexRuns runs(drawing.LwpVerAry);
+    auto& lines = drawing.LineAry;
+    auto& arcs = drawing.ArcAry;
+    // Every vertex starts at most one segment (the closing one included), meshes too.
+    lines.reserve(lines.size() + drawing.LwpVerAry.size());
+    for (const TLwpBlk& polyline : drawing.LwpAry) {
+        if (polyline.code60 != 0) {
+            continue;
+        }
+        const std::span<const TLwpVer> vertices = runs.take(polyline.ihand);
+        if ((polyline.code70 & PolygonMeshFlag) != 0) {
+            appendMeshLines(polyline, vertices, lines);
+            continue;
+        }
+        if ((polyline.code70 & PolyfaceMeshFlag) != 0) {
+            continue;
+        }
+        auto addLine = [&](const TAcadPoint& st, const TAcadPoint& ed) {
+            TAcadLineBlk segment = polylineSegment(polyline, st, ed);
+            segment.code210 = polyline.code210;
+            lines.push_back(std::move(segment));
+        };
+        forEachSegment(
+            vertices, (polyline.code70 & ClosedFlag) != 0, [&](const TLwpVer& a, const TLwpVer& b) {
+                if (a.code42 == 0.0) {
+                    addLine(a.code10, b.code10);
+                    return;
+                }
+                TAcadPoint centre;
+                double radius = 0.0;
+                double start = 0.0;
+                double end = 0.0;
+                BulgeToArc(a.code10, b.code10, a.code42, centre, radius, start, end);
+                const double v = start * RadToDeg;
+                const double w = end * RadToDeg;
+                const double sweep = v > w ? w + 360.0 - v : w - v;
+                if (std::fabs(sweep) <= 1.0) {
+                    // Too flat to be worth an arc.
+                    addLine(PolarPoint(centre, start, radius), PolarPoint(centre, end, radius));
+                    return;
+                }
+                TArcBlk arc = bulgeArc(polyline, centre, radius, v, w);
+                arc.code210 = polyline.code210;
+                arcs.push_back(std::move(arc));
+            });
+    }
+}
+
+void FacesToSegments(TDrawing& drawing)
+{
+    auto& lines = drawing.LineAry;
+    lines.reserve(lines.size() + 4 * drawing.FaceAry.size());
+    for (const TFaceBlk& face : drawing.FaceAry) {
+        if (face.code60 != 0 || face.count < 1) {
+            continue;
+        }
+        const int corners = std::min<int>(face.count, static_cast<int>(face.pt.size()));
+        for (int j = 0; j < corners; ++j) {
+            const TAcadPoint& st = face.pt[static_cast<std::size_t>(j)];
+            const TAcadPoint& ed = face.pt[static_cast<std::size_t>((j + 1) % corners)];
+            TAcadLineBlk segment = makeSegment(st, ed, face.layer, face.ltype, face.color);
+            segment.code67 = face.code67;
+            lines.push_back(std::move(segment));
+        }
+    }
+}
+
+void SolidsToSegments(TDrawing& drawing)
+{
+    auto& lines = drawing.LineAry;
+    lines.reserve(lines.size() + 3 * drawing.SolidAry.size());
+    for (const TSolidBlk& solid : drawing.SolidAry) {
+        if (solid.code60 != 0) {
+            continue;
+        }
+        // The fourth corner is not drawn.
+        for (const auto& [st, ed] : {std::pair {&solid.p1, &solid.p2}, std::pair {&solid.p2, &solid.p3},
+                 std::pair {&solid.p3, &solid.p1}}) {
+            TAcadLineBlk segment = makeSegment(*st, *ed, solid.layer, solid.ltype, solid.color);
+            segment.bname = solid.bname;
+            lines.push_back(std::move(segment));
+        }
+    }
+}
+
+void LeadersToSegments(TDrawing& drawing)
+{
+    auto& lines = drawing.LineAry;
+    lines.reserve(lines.size() + 3 * drawing.LeaderAry.size());
+    for (const TLeaderBlk& leader : drawing.LeaderAry) {
+        if (leader.code60 != 0 || leader.code76 <= 1) {
+            continue;
+        }
+        auto add = [&](const TAcadPoint& st, const TAcadPoint& ed) {
+            TAcadLineBlk segment = makeSegment(st, ed, leader.layer, leader.ltype, leader.color);
+            segment.bname = leader.bname;
+            lines.push_back(std::move(segment));
+        };
+        add(leader.p1, leader.p2);
+        const TAcadPoint& last = leader.code76 > 2 ? leader.p3 : leader.p2;
+        if (leader.code76 > 2) {
+            add(leader.p2, leader.p3);
+        }
+        if (leader.code41 != 0.0) {
+            add(last, PolarPoint(last, 0.0, leader.code41)); // the hook line under the annotation
+        }
+    }
+}
+
+} // namespace zelkova
