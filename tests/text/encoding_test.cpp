@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/encoding.h"
+#include "tests/support/qt_print.h"
 
 namespace zelkova {
 namespace {

@@ -1,0 +1,60 @@
+#include "platform/text/file_io.h"
+
+#include <utility>
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace zelkova {
+
+namespace {
+
+Unexpected<FileError> failure(FileError::Code code, const QFileDevice& file)
+{
+    return makeUnexpected(FileError {code, file.errorString()});
+}
+
+} // namespace
+
+Expected<QByteArray, FileError> readWholeFile(const QString& path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        return makeUnexpected(FileError {FileError::Code::NotFound, QStringLiteral("No such file")});
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return failure(FileError::Code::OpenFailed, file);
+    }
+    // Read one byte more than allowed, so that a file whose size the system does not report
+    // (a pipe, a special file) is bounded as well.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        return failure(FileError::Code::ReadFailed, file);
+    }
+    if (bytes.size() > maxBytes) {
+        return makeUnexpected(FileError {FileError::Code::TooLarge, QStringLiteral("File too large")});
+    }
+    return bytes;
+}
+
+Expected<qint64, FileError> writeFileAtomically(const QString& path, QByteArrayView bytes)
+{
+    // QSaveFile writes to a temporary file beside the target and renames it over the target on
+    // commit; without the direct-write fallback it never writes into the target itself.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return failure(FileError::Code::WriteFailed, file);
+    }
+    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        FileError error {FileError::Code::WriteFailed, file.errorString()};
+        file.cancelWriting();
+        return makeUnexpected(std::move(error));
+    }
+    if (!file.commit()) {
+        return failure(FileError::Code::WriteFailed, file);
+    }
+    return qint64(bytes.size());
+}
+
+} // namespace zelkova

@@ -1,0 +1,107 @@
+#include "platform/text/text_file.h"
+
+namespace zelkova {
+
+TextFileFormat detectTextFileFormat(QByteArrayView bytes)
+{
+    // Longest mark first; UTF-32 marks are not told apart (FF FE 00 00 reads as UTF-16 LE).
+    for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+        if (bytes.startsWith(byteOrderMark(encoding))) {
+            return TextFileFormat {encoding, true};
+        }
+    }
+    return TextFileFormat {TextEncoding::Ansi, false};
+}
+
+QByteArrayView byteOrderMark(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return QByteArrayView("\xEF\xBB\xBF", 3);
+    case TextEncoding::Utf16LE:
+        return QByteArrayView("\xFF\xFE", 2);
+    case TextEncoding::Utf16BE:
+        return QByteArrayView("\xFE\xFF", 2);
+    case TextEncoding::Ansi:
+        break;
+    }
+    return QByteArrayView();
+}
+
+QStringList splitLines(QStringView text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const QChar c = text[pos];
+        if (c != u'\r' && c != u'\n') {
+            ++pos;
+            continue;
+        }
+        lines.append(text.sliced(start, pos - start).toString());
+        ++pos;
+        if (c == u'\r' && pos < text.size() && text[pos] == u'\n') {
+            ++pos;
+        }
+        start = pos;
+    }
+    if (start < text.size()) {
+        lines.append(text.sliced(start).toString());
+    }
+    return lines;
+}
+
+TextFileContent parseTextFile(QByteArrayView bytes)
+{
+    TextFileContent content;
+    content.format = detectTextFileFormat(bytes);
+    const qsizetype markSize
+        = content.format.byteOrderMark ? byteOrderMark(content.format.encoding).size() : 0;
+    // Decoded whole before splitting: in UTF-16 a line break is two bytes, and in the legacy code
+    // pages CR and LF are never part of a double-byte character.
+    content.lines = splitLines(decodeText(bytes.sliced(markSize), content.format.encoding));
+    return content;
+}
+
+TextFileBytes serializeTextFile(const QStringList& lines, TextFileFormat format)
+{
+    QString text;
+    for (const QString& line : lines) {
+        text += line + u"\r\n";
+    }
+    EncodedText encoded = encodeText(text, format.encoding);
+    if (!encoded.lossless && format.encoding == TextEncoding::Ansi) {
+        format = TextFileFormat {TextEncoding::Utf8, true};
+        encoded = encodeText(text, format.encoding);
+    }
+    TextFileBytes result;
+    if (format.byteOrderMark) {
+        result.bytes = byteOrderMark(format.encoding).toByteArray();
+    }
+    result.bytes += encoded.bytes;
+    result.format = format;
+    return result;
+}
+
+Expected<TextFileContent, FileError> readTextFile(const QString& path)
+{
+    Expected<QByteArray, FileError> bytes = readWholeFile(path);
+    if (!bytes) {
+        return makeUnexpected(bytes.error());
+    }
+    return parseTextFile(*bytes);
+}
+
+Expected<TextFileFormat, FileError> writeTextFile(
+    const QString& path, const QStringList& lines, TextFileFormat format)
+{
+    const TextFileBytes file = serializeTextFile(lines, format);
+    Expected<qint64, FileError> written = writeFileAtomically(path, file.bytes);
+    if (!written) {
+        return makeUnexpected(written.error());
+    }
+    return file.format;
+}
+
+} // namespace zelkova

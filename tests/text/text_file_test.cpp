@@ -1,0 +1,196 @@
+#include <optional>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/text/text_file.h"
+#include "tests/support/qt_print.h"
+#include "tests/text/write_failure.h"
+
+namespace zelkova {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+constexpr TextFileFormat Legacy {TextEncoding::Ansi, false};
+constexpr TextFileFormat Utf8Marked {TextEncoding::Utf8, true};
+constexpr TextFileFormat Utf16LEMarked {TextEncoding::Utf16LE, true};
+constexpr TextFileFormat Utf16BEMarked {TextEncoding::Utf16BE, true};
+
+TEST(ParseTextFile, MarksLineBreaksAndCodePage)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        TextFileFormat format;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"empty file", QByteArray(), Legacy, {}},
+        {"shift-jis with CR LF", "\x95\x5C\r\n\xB1\r\n", Legacy, {u"表"_s, u"\uFF71"_s}},
+        {"LF only", "a\nb\n", Legacy, {u"a"_s, u"b"_s}},
+        {"CR only", "a\rb\r", Legacy, {u"a"_s, u"b"_s}},
+        {"mixed breaks", "a\rb\nc\r\nd", Legacy, {u"a"_s, u"b"_s, u"c"_s, u"d"_s}},
+        {"LF CR is two breaks", "a\n\rb", Legacy, {u"a"_s, QString(), u"b"_s}},
+        {"blank lines kept", "a\r\n\r\n \r\nb\r\n", Legacy, {u"a"_s, QString(), u" "_s, u"b"_s}},
+        {"only a break", "\r\n", Legacy, {QString()}},
+        // The B must survive: a lead byte at the end of one line must not swallow the next line.
+        {"lone lead byte ends a line", "A\x82\r\nB", Legacy, {u"A\uFFFD"_s, u"B"_s}},
+        {"utf-8 mark", "\xEF\xBB\xBF\xE8\xA1\xA8\r\nx", Utf8Marked, {u"表"_s, u"x"_s}},
+        {"utf-8 mark and nothing else", "\xEF\xBB\xBF", Utf8Marked, {}},
+        {"part of a utf-8 mark", "\xEF\xBB", Legacy, {u"\uFFFD"_s}},
+        {"utf-16le mark", QByteArray("\xFF\xFE\x68\x88\r\0\n\0b\0", 10), Utf16LEMarked, {u"表"_s, u"b"_s}},
+        {"utf-16be mark", QByteArray("\xFE\xFF\x88\x68\0\n\0b", 8), Utf16BEMarked, {u"表"_s, u"b"_s}},
+        {"utf-16le mark and nothing else", "\xFF\xFE", Utf16LEMarked, {}},
+        {"utf-16le odd byte at the end",
+            QByteArray("\xFF\xFE"
+                       "a\0b",
+                5),
+            Utf16LEMarked, {u"a\uFFFD"_s}},
+        // A line break inside a double-byte character would split it; 0A never is a trail byte,
+        // but 5C is (表 is 95 5C), which a byte-wise search for a backslash would also break.
+        {"path with kanji", "C:\\\x95\x5C\\a.dwg\r\n", Legacy, {u"C:\\表\\a.dwg"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextFileContent content = parseTextFile(c.bytes);
+        EXPECT_EQ(content.format, c.format);
+        EXPECT_EQ(content.lines, c.lines);
+    }
+}
+
+TEST(SerializeTextFile, MarkLinesAndFallback)
+{
+    struct Case {
+        const char* name;
+        QStringList lines;
+        TextFileFormat format;
+        QByteArray bytes;
+        TextFileFormat written;
+    };
+    const Case cases[] = {
+        {"nothing in the legacy code page", {}, Legacy, QByteArray(), Legacy},
+        {"nothing in utf-8 keeps its mark", {}, Utf8Marked, "\xEF\xBB\xBF", Utf8Marked},
+        {"shift-jis lines end in CR LF", {u"表"_s, QString(), u"b"_s}, Legacy, "\x95\x5C\r\n\r\nb\r\n",
+            Legacy},
+        {"utf-8 with mark", {u"表"_s}, Utf8Marked, "\xEF\xBB\xBF\xE8\xA1\xA8\r\n", Utf8Marked},
+        {"utf-8 without mark", {u"a"_s}, TextFileFormat {TextEncoding::Utf8, false}, "a\r\n",
+            TextFileFormat {TextEncoding::Utf8, false}},
+        {"utf-16le", {u"表"_s}, Utf16LEMarked, QByteArray("\xFF\xFE\x68\x88\r\0\n\0", 8), Utf16LEMarked},
+        {"utf-16be", {u"表"_s}, Utf16BEMarked, QByteArray("\xFE\xFF\x88\x68\0\r\0\n", 8), Utf16BEMarked},
+        // The legacy code page would have to drop the é; the whole file goes to UTF-8 instead.
+        {"lossy legacy text falls back to utf-8 with mark", {u"表"_s, u"café"_s}, Legacy,
+            "\xEF\xBB\xBF\xE8\xA1\xA8\r\ncaf\xC3\xA9\r\n", Utf8Marked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextFileBytes file = serializeTextFile(c.lines, c.format);
+        EXPECT_EQ(file.bytes, c.bytes);
+        EXPECT_EQ(file.format, c.written);
+        const TextFileContent reread = parseTextFile(file.bytes);
+        EXPECT_EQ(reread.lines, c.lines);
+        if (c.written.byteOrderMark || c.written.encoding == TextEncoding::Ansi) {
+            EXPECT_EQ(reread.format, c.written);
+        }
+    }
+}
+
+class TextFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    QStringList entries() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    void writeBytes(const QString& filePath, const QByteArray& bytes) const
+    {
+        QFile file(filePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QByteArray readBytes(const QString& filePath) const
+    {
+        QFile file(filePath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(TextFileOnDisk, WritesBackInTheFormatRead)
+{
+    const QString file = path(u"ZelkovaTopDirs.txt"_s);
+    writeBytes(file,
+        QByteArray("\xFF\xFE"
+                   "C\0:\0\\\0\n\0",
+            10));
+    Expected<TextFileContent, FileError> read = readTextFile(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->lines, QStringList {u"C:\\"_s});
+    read->lines.append(u"D:\\図面"_s);
+    const Expected<TextFileFormat, FileError> written = writeTextFile(file, read->lines, read->format);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, Utf16LEMarked);
+    EXPECT_EQ(readBytes(file), encodeText(u"\uFEFFC:\\\r\nD:\\図面\r\n"_s, TextEncoding::Utf16LE).bytes);
+    EXPECT_EQ(entries(), QStringList {u"ZelkovaTopDirs.txt"_s});
+}
+
+TEST_F(TextFileOnDisk, MissingFileIsNotFound)
+{
+    const Expected<TextFileContent, FileError> read = readTextFile(path(u"absent.txt"_s));
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().code, FileError::Code::NotFound);
+}
+
+TEST_F(TextFileOnDisk, TooLargeFileIsRefused)
+{
+    const QString file = path(u"big.txt"_s);
+    writeBytes(file, QByteArray(100, 'a'));
+    const Expected<QByteArray, FileError> read = readWholeFile(file, 99);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().code, FileError::Code::TooLarge);
+    EXPECT_TRUE(readWholeFile(file, 100));
+}
+
+TEST_F(TextFileOnDisk, WriteIntoMissingFolderFails)
+{
+    const Expected<TextFileFormat, FileError> written
+        = writeTextFile(path(u"no/such/folder/x.txt"_s), {u"a"_s}, Legacy);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().code, FileError::Code::WriteFailed);
+}
+
+// A write that fails half-way must leave the old file as it was and no temporary file behind.
+TEST_F(TextFileOnDisk, FailedWriteKeepsTheOldFile)
+{
+    const QString file = path(u"ZelkovaHint.txt"_s);
+    const QByteArray old = "VALVE-01,Gate\r\n";
+    writeBytes(file, old);
+    const QStringList longer(1000, u"VALVE-02,\"Gate valve 50A\""_s);
+    for (const test::WriteFailure failure : test::allWriteFailures()) {
+        SCOPED_TRACE(test::nameOf(failure));
+        std::optional<Expected<TextFileFormat, FileError>> written;
+        {
+            const test::ScopedWriteFailure scoped(failure, m_dir.path(), 64);
+            if (!scoped.active()) {
+                continue; // an unwritable folder does not stop root
+            }
+            written = writeTextFile(file, longer, Legacy);
+        }
+        ASSERT_FALSE(*written);
+        EXPECT_EQ(written->error().code, FileError::Code::WriteFailed);
+    }
+    EXPECT_EQ(readBytes(file), old);
+    EXPECT_EQ(entries(), QStringList {u"ZelkovaHint.txt"_s});
+}
+
+} // namespace
+} // namespace zelkova

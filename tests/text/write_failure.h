@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QtGlobal>
+
+// Ways to make file writes fail on purpose, to show that a failed write leaves the old file.
+namespace zelkova::test {
+
+enum class WriteFailure {
+    UnwritableFolder, ///< the folder loses its write permission (does not stop root)
+    FileSizeLimit, ///< the process may not grow any file beyond a few bytes (stops root as well)
+};
+
+// Every kind this platform can produce.
+std::vector<WriteFailure> allWriteFailures();
+
+const char* nameOf(WriteFailure failure);
+
+// Makes writes fail while it lives and undoes that when it goes; keep it to the write itself,
+// since the size limit also stops test output sent to a file.
+class ScopedWriteFailure final {
+public:
+    ScopedWriteFailure(WriteFailure failure, const QString& folder, qint64 fileSizeLimit);
+    ~ScopedWriteFailure();
+    Q_DISABLE_COPY_MOVE(ScopedWriteFailure)
+
+    // False when the failure could not be arranged (for example the folder stays writable).
+    bool active() const { return m_active; }
+
+private:
+    WriteFailure m_failure;
+    QString m_folder;
+    bool m_active = false;
+    qint64 m_oldSoftLimit = 0;
+};
+
+} // namespace zelkova::test
