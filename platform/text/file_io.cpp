@@ -46,7 +46,12 @@ Expected<qint64, FileError> writeFileAtomically(const QString& path, QByteArrayV
     if (!file.open(QIODevice::WriteOnly)) {
         return failure(FileError::Code::WriteFailed, file);
     }
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+    // QSaveFile::commit() ignores a failing flush of its buffer, and a write the system cuts
+    // short (disk full, size limit) fails only there: without this check a truncated file would
+    // be renamed over the old one and reported as written.
+    const bool complete = file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush()
+        && file.size() == bytes.size();
+    if (!complete) {
         FileError error {FileError::Code::WriteFailed, file.errorString()};
         file.cancelWriting();
         return makeUnexpected(std::move(error));

@@ -1,15 +1,11 @@
-#include <optional>
-
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "platform/text/text_file.h"
 #include "tests/support/qt_print.h"
+#include "tests/text/temp_folder.h"
 #include "tests/text/write_failure.h"
 
 namespace zelkova {
@@ -100,30 +96,7 @@ TEST(SerializeTextFile, MarkLinesAndFallback)
     }
 }
 
-class TextFileOnDisk : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
-
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-
-    QStringList entries() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
-
-    void writeBytes(const QString& filePath, const QByteArray& bytes) const
-    {
-        QFile file(filePath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-    QByteArray readBytes(const QString& filePath) const
-    {
-        QFile file(filePath);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
-
-    QTemporaryDir m_dir;
-};
+using TextFileOnDisk = test::TempFolderTest;
 
 TEST_F(TextFileOnDisk, WritesBackInTheFormatRead)
 {
@@ -169,24 +142,17 @@ TEST_F(TextFileOnDisk, WriteIntoMissingFolderFails)
 }
 
 // A write that fails half-way must leave the old file as it was and no temporary file behind.
+// The short text fits in the file's write buffer, so it fails only when the buffer is flushed at
+// commit, which QSaveFile on its own reports as success with the file cut short.
 TEST_F(TextFileOnDisk, FailedWriteKeepsTheOldFile)
 {
     const QString file = path(u"ZelkovaHint.txt"_s);
     const QByteArray old = "VALVE-01,Gate\r\n";
     writeBytes(file, old);
-    const QStringList longer(1000, u"VALVE-02,\"Gate valve 50A\""_s);
-    for (const test::WriteFailure failure : test::allWriteFailures()) {
-        SCOPED_TRACE(test::nameOf(failure));
-        std::optional<Expected<TextFileFormat, FileError>> written;
-        {
-            const test::ScopedWriteFailure scoped(failure, m_dir.path(), 64);
-            if (!scoped.active()) {
-                continue; // an unwritable folder does not stop root
-            }
-            written = writeTextFile(file, longer, Legacy);
-        }
-        ASSERT_FALSE(*written);
-        EXPECT_EQ(written->error().code, FileError::Code::WriteFailed);
+    for (const qsizetype lineCount : {qsizetype(4), qsizetype(1000)}) {
+        SCOPED_TRACE(testing::Message() << lineCount << " lines");
+        const QStringList longer(lineCount, u"VALVE-02,\"Gate valve 50A\""_s);
+        test::expectEveryWriteFailureReported(folder(), [&] { return writeTextFile(file, longer, Legacy); });
     }
     EXPECT_EQ(readBytes(file), old);
     EXPECT_EQ(entries(), QStringList {u"ZelkovaHint.txt"_s});

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QString>
 #include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include "platform/text/file_io.h"
 
 // Ways to make file writes fail on purpose, to show that a failed write leaves the old file.
 namespace zelkova::test {
@@ -35,5 +40,29 @@ private:
     bool m_active = false;
     qint64 m_oldSoftLimit = 0;
 };
+
+// Runs write() under every failure this platform can arrange in folder (files may grow to 64
+// bytes) and expects each run to report WriteFailed. write() returns an Expected of FileError.
+template <typename Write> void expectEveryWriteFailureReported(const QString& folder, Write write)
+{
+    for (const WriteFailure failure : allWriteFailures()) {
+        SCOPED_TRACE(nameOf(failure));
+        std::optional<bool> succeeded;
+        std::optional<FileError::Code> code;
+        {
+            const ScopedWriteFailure scoped(failure, folder, 64);
+            if (!scoped.active()) {
+                continue; // an unwritable folder does not stop root
+            }
+            const auto result = write();
+            succeeded = bool(result);
+            if (!result) {
+                code = result.error().code;
+            }
+        }
+        EXPECT_EQ(succeeded, false);
+        EXPECT_EQ(code, FileError::Code::WriteFailed);
+    }
+}
 
 } // namespace zelkova::test
