@@ -51,20 +51,34 @@ QPainter::CompositionMode compositionOf(PenMode mode)
     return QPainter::CompositionMode_SourceOver;
 }
 
-// The dash patterns of the cosmetic pen styles, in pixels (on, off, on, off ...).
-std::vector<int> dashPatternOf(PenStyle style)
+// On/off per pixel of the dash patterns of the cosmetic pen styles (3 on, 3 off; 9, 6, 3, 6;
+// 9, 3, 3, 3, 3, 3); empty for a solid pen.
+const std::vector<bool>& dashesOf(PenStyle style)
 {
+    static const auto expand = [](std::initializer_list<int> lengths) {
+        std::vector<bool> dashes;
+        bool on = true;
+        for (const int length : lengths) {
+            dashes.insert(dashes.end(), static_cast<std::size_t>(length), on);
+            on = !on;
+        }
+        return dashes;
+    };
+    static const std::vector<bool> solid;
+    static const std::vector<bool> dot = expand({3, 3});
+    static const std::vector<bool> dashDot = expand({9, 6, 3, 6});
+    static const std::vector<bool> dashDotDot = expand({9, 3, 3, 3, 3, 3});
     switch (style) {
     case PenStyle::Dot:
-        return {3, 3};
+        return dot;
     case PenStyle::DashDot:
-        return {9, 6, 3, 6};
+        return dashDot;
     case PenStyle::DashDotDot:
-        return {9, 3, 3, 3, 3, 3};
+        return dashDotDot;
     case PenStyle::Solid:
         break;
     }
-    return {};
+    return solid;
 }
 
 // The colour as a Format_RGB32 pixel stores it, without the alpha byte.
@@ -142,6 +156,7 @@ Canvas::Canvas(QImage& image)
     m_painter.begin(&m_image);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
+    m_dashes = &dashesOf(m_penStyle);
 }
 
 Canvas::~Canvas()
@@ -154,6 +169,7 @@ void Canvas::setPenColor(ScreenColor color)
     color &= 0xFFFFFF;
     if (color != m_penColor) {
         m_penColor = color;
+        m_penRgb = toRgb(color);
         m_penDirty = true;
     }
 }
@@ -163,6 +179,7 @@ void Canvas::setPenWidth(int width)
     width = std::max(width, 1);
     if (width != m_penWidth) {
         m_penWidth = width;
+        m_dashes = width == 1 ? &dashesOf(m_penStyle) : &dashesOf(PenStyle::Solid);
         m_penDirty = true;
     }
 }
@@ -171,6 +188,7 @@ void Canvas::setPenStyle(PenStyle style)
 {
     if (style != m_penStyle) {
         m_penStyle = style;
+        m_dashes = m_penWidth == 1 ? &dashesOf(style) : &dashesOf(PenStyle::Solid);
         m_penDirty = true;
     }
 }
@@ -216,20 +234,13 @@ void Canvas::applyPen()
     if (!m_penDirty) {
         return;
     }
+    // Only what the painter draws (fills, wide lines, text) needs its pen; thin lines and
+    // pixels are set directly, so changing the pen between them costs nothing.
     QPen pen(toQColor(m_penColor));
     pen.setWidth(m_penWidth);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     m_painter.setPen(pen);
-    m_penRgb = toRgb(m_penColor);
-    m_dashes.clear();
-    if (m_penWidth == 1) {
-        bool on = true;
-        for (const int length : dashPatternOf(m_penStyle)) {
-            m_dashes.insert(m_dashes.end(), static_cast<std::size_t>(length), on);
-            on = !on;
-        }
-    }
     m_painter.setBrush(Qt::NoBrush);
     m_painter.setCompositionMode(compositionOf(m_penMode));
     m_penDirty = false;
@@ -248,10 +259,10 @@ void Canvas::drawSegment(double x1, double y1, double x2, double y2)
     if (p1 == p2) {
         return; // a line to its own start draws nothing
     }
-    applyPen();
     if (m_penWidth == 1) {
         rasterizeLine(p1.x(), p1.y(), p2.x(), p2.y());
     } else {
+        applyPen();
         m_painter.drawLine(p1, p2);
     }
 }
@@ -302,13 +313,14 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
         first = std::max(first, majorStart - (majorLimit - 1));
         last = std::min(last, majorStart);
     }
-    const std::size_t dashCount = m_dashes.size();
+    const std::vector<bool>& dashes = *m_dashes;
+    const std::size_t dashCount = dashes.size();
     for (qint64 i = first; i <= last; ++i) {
         const qint64 m = minorStart + minorStep * ((2 * i * minor + n) / (2 * n));
         if (m < 0 || m >= minorLimit) {
             continue;
         }
-        if (dashCount != 0 && !m_dashes[(m_dashPosition + static_cast<std::size_t>(i)) % dashCount]) {
+        if (dashCount != 0 && !dashes[(m_dashPosition + static_cast<std::size_t>(i)) % dashCount]) {
             continue;
         }
         const qint64 major = majorStart + majorStep * i;
@@ -493,6 +505,14 @@ void Canvas::ellipticArc(double cx, double cy, double rx, double ry, double star
             for (std::size_t i = 1; i < points.size(); ++i) {
                 rasterizeLine(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y());
             }
+            // An open arc shows both of its ends; a closed one has drawn its end as its start.
+            const QPoint end = points.back();
+            const std::vector<bool>& dashes = *m_dashes;
+            const bool dashOn = dashes.empty() || dashes[m_dashPosition % dashes.size()];
+            if (end != points.front() && dashOn && end.x() >= 0 && end.y() >= 0 && end.x() < m_width
+                && end.y() < m_height) {
+                plot(end.x(), end.y(), m_penRgb);
+            }
         } else {
             m_painter.drawPolyline(points.data(), static_cast<int>(points.size()));
         }
@@ -556,8 +576,7 @@ void Canvas::setPixel(int x, int y, ScreenColor color)
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return;
     }
-    applyPen();
-    m_painter.fillRect(QRect(x, y, 1, 1), toQColor(color));
+    plot(x, y, toRgb(color));
 }
 
 } // namespace zelkova

@@ -145,7 +145,7 @@ private:
     uchar* m_bits = nullptr;
     qsizetype m_bytesPerLine = 0;
     quint32 m_penRgb = 0x00FFFFFF; // the pen colour as the image stores it
-    std::vector<bool> m_dashes; // on/off per pixel of the pen's pattern; empty when solid
+    const std::vector<bool>* m_dashes = nullptr; // on/off per pixel of the pattern; empty when solid
     std::size_t m_dashPosition = 0; // runs on along a chain of lines
 };
 

@@ -172,7 +172,7 @@ TEST(Canvas, ArcRunsCounterClockwiseFromStartRayToEndRay)
         canvas.arc(2, 2, 22, 22, 12, 2, 22, 12);
     }
     EXPECT_EQ(boundsOfNot(rest, colors::Black), QRect(2, 2, 21, 21));
-    EXPECT_EQ(pixelAt(rest, 22, 12), colors::Black); // where the arc ends, the end pixel is left out
+    EXPECT_EQ(pixelAt(rest, 22, 12), colors::White); // an arc shows its end pixel
     EXPECT_EQ(pixelAt(rest, 2, 12), colors::White);
 
     // Equal radial points: the whole circle, symmetric about its centre.
