@@ -77,10 +77,9 @@ void DrawSegment(Canvas& canvas, QPoint origin, double scale, TAcadPoint p1, TAc
     const double x2 = p2.x / scale;
     const double y2 = -p2.y / scale;
     if (fitsIntegers(x1, y1) && fitsIntegers(x2, y2)) {
-        const QPoint a = WorldToScreen(p1, scale, origin);
-        const QPoint b = WorldToScreen(p2, scale, origin);
-        canvas.moveTo(a.x(), a.y());
-        canvas.lineTo(b.x(), b.y());
+        // WorldToScreen of both ends, from the quotients already at hand.
+        canvas.moveTo(roundHalfEven(x1) + origin.x(), roundHalfEven(y1) + origin.y());
+        canvas.lineTo(roundHalfEven(x2) + origin.x(), roundHalfEven(y2) + origin.y());
         return;
     }
     // Deep zoom: the segment is clipped to the image before its ends are rounded.

@@ -15,7 +15,7 @@ double ViewScale(double viewWidth, double viewHeight, int imageWidth, int imageH
     return o / fillFactor;
 }
 
-ViewRectangle ViewRectangleOf(const TAcadPoint& centre, double o, int imageWidth, int imageHeight)
+TAcadBox ViewBoxOf(const TAcadPoint& centre, double o, int imageWidth, int imageHeight)
 {
     const double halfWidth = imageWidth * o / 2.0;
     const double halfHeight = imageHeight * o / 2.0;

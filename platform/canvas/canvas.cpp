@@ -179,7 +179,7 @@ void Canvas::setPenWidth(int width)
     width = std::max(width, 1);
     if (width != m_penWidth) {
         m_penWidth = width;
-        m_dashes = width == 1 ? &dashesOf(m_penStyle) : &dashesOf(PenStyle::Solid);
+        m_dashes = &dashesOf(width == 1 ? m_penStyle : PenStyle::Solid);
         m_penDirty = true;
     }
 }
@@ -188,7 +188,7 @@ void Canvas::setPenStyle(PenStyle style)
 {
     if (style != m_penStyle) {
         m_penStyle = style;
-        m_dashes = m_penWidth == 1 ? &dashesOf(style) : &dashesOf(PenStyle::Solid);
+        m_dashes = &dashesOf(m_penWidth == 1 ? style : PenStyle::Solid);
         m_penDirty = true;
     }
 }
@@ -289,15 +289,15 @@ void Canvas::plot(int x, int y, quint32 rgb)
 void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
 {
     // Pixel i of n (the longer extent) lies at the major coordinate start + i and the minor
-    // coordinate start + i * minor / major rounded; the last point is left out. Only the pixels
-    // whose major coordinate lies in the image are visited.
+    // coordinate start + i * minor / n rounded (halves up); the last point is left out. Only the
+    // pixels whose major coordinate lies in the image are visited.
     const qint64 dx = static_cast<qint64>(x2) - x1;
     const qint64 dy = static_cast<qint64>(y2) - y1;
     const bool xMajor = std::abs(dx) >= std::abs(dy);
     const qint64 n = xMajor ? std::abs(dx) : std::abs(dy);
     const qint64 minor = xMajor ? std::abs(dy) : std::abs(dx);
-    const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const qint64 majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const qint64 minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const qint64 majorStart = xMajor ? x1 : y1;
     const qint64 minorStart = xMajor ? y1 : x1;
     const qint64 majorLimit = xMajor ? m_width : m_height;
@@ -315,19 +315,44 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
     }
     const std::vector<bool>& dashes = *m_dashes;
     const std::size_t dashCount = dashes.size();
-    for (qint64 i = first; i <= last; ++i) {
-        const qint64 m = minorStart + minorStep * ((2 * i * minor + n) / (2 * n));
-        if (m < 0 || m >= minorLimit) {
-            continue;
-        }
-        if (dashCount != 0 && !dashes[(m_dashPosition + static_cast<std::size_t>(i)) % dashCount]) {
-            continue;
-        }
-        const qint64 major = majorStart + majorStep * i;
-        if (xMajor) {
-            plot(static_cast<int>(major), static_cast<int>(m), m_penRgb);
-        } else {
-            plot(static_cast<int>(m), static_cast<int>(major), m_penRgb);
+    if (first <= last) {
+        // The minor offset as a quotient and remainder of (2 i minor + n) / 2n, stepped along.
+        const qint64 twoN = 2 * n;
+        const qint64 numerator = 2 * first * minor + n;
+        qint64 quotient = numerator / twoN;
+        qint64 remainder = numerator % twoN;
+        const qint64 pixelStep = xMajor ? 1 : m_bytesPerLine / 4;
+        const qint64 minorPixelStep = xMajor ? m_bytesPerLine / 4 : 1;
+        const auto visit = [&](auto&& apply) {
+            for (qint64 i = first; i <= last; ++i) {
+                const qint64 m = minorStart + minorStep * quotient;
+                if (m >= 0 && m < minorLimit
+                    && (dashCount == 0
+                        || dashes[(m_dashPosition + static_cast<std::size_t>(i)) % dashCount])) {
+                    const qint64 major = majorStart + majorStep * i;
+                    apply(reinterpret_cast<quint32*>(m_bits) + major * pixelStep + m * minorPixelStep);
+                }
+                remainder += 2 * minor;
+                if (remainder >= twoN) {
+                    remainder -= twoN;
+                    ++quotient;
+                }
+            }
+        };
+        const quint32 rgb = m_penRgb;
+        switch (m_penMode) {
+        case PenMode::Copy:
+            visit([rgb](quint32* p) { *p = 0xFF000000u | rgb; });
+            break;
+        case PenMode::Xor:
+            visit([rgb](quint32* p) { *p ^= rgb; });
+            break;
+        case PenMode::NotXor:
+            visit([rgb](quint32* p) { *p = 0xFF000000u | ~(*p ^ rgb); });
+            break;
+        case PenMode::Invert:
+            visit([](quint32* p) { *p = 0xFF000000u | ~*p; });
+            break;
         }
     }
     if (dashCount != 0) {
@@ -344,7 +369,17 @@ void Canvas::moveTo(int x, int y)
 
 void Canvas::lineTo(int x, int y)
 {
-    drawSegment(m_posX, m_posY, x, y);
+    constexpr int Safe = static_cast<int>(SafeCoordinate);
+    if (m_penWidth == 1
+        && std::max({std::abs(qint64 {m_posX}), std::abs(qint64 {m_posY}), std::abs(qint64 {x}),
+               std::abs(qint64 {y})})
+            <= Safe) {
+        if (m_posX != x || m_posY != y) {
+            rasterizeLine(m_posX, m_posY, x, y);
+        }
+    } else {
+        drawSegment(m_posX, m_posY, x, y);
+    }
     m_posX = x;
     m_posY = y;
 }

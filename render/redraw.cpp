@@ -1,0 +1,163 @@
+#include "render/redraw.h"
+
+#include <cmath>
+
+#include "dxf/color_mapping.h"
+#include "dxf/dxf_constants.h"
+#include "dxf/geometry.h"
+#include "platform/canvas/canvas.h"
+#include "render/primitives.h"
+#include "render/text_drawing.h"
+#include "render/view_tests.h"
+#include "render/view_transform.h"
+
+namespace zelkova {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// An arc spanning at most this many degrees is drawn as its chord.
+constexpr double ChordArcDegrees = 1.0;
+
+TAcadPoint relativeTo(const TAcadPoint& p, const TAcadPoint& centre)
+{
+    return {p.x - centre.x, p.y - centre.y, p.z};
+}
+
+// The filters shared by the four tables, and the colour choice.
+class EntityFilter {
+public:
+    EntityFilter(
+        const TDrawing& drawing, int layerFilter, bool drawAll, ScreenColor background, int colourMode)
+        : m_drawing(drawing)
+        , m_layerFilter(layerFilter)
+        , m_drawAll(drawAll)
+        , m_background(background & 0xFFFFFF)
+        , m_inverse(InvertColor(background))
+        , m_colourMode(colourMode)
+    {
+    }
+
+    // Whether an entity on layer index layindex passes; inView is asked only when needed.
+    template <typename InView> bool passes(int layindex, InView&& inView) const
+    {
+        if (m_layerFilter >= 0) {
+            return layindex == m_layerFilter;
+        }
+        return IsLayerIndexVisible(m_drawing, layindex) && (m_drawAll || inView());
+    }
+
+    ScreenColor colourOf(ScreenColor penColor) const
+    {
+        if (m_colourMode == ColourModeInverse || (penColor & 0xFFFFFF) == m_background) {
+            return m_inverse;
+        }
+        return penColor;
+    }
+
+private:
+    const TDrawing& m_drawing;
+    int m_layerFilter;
+    bool m_drawAll;
+    ScreenColor m_background;
+    ScreenColor m_inverse;
+    int m_colourMode;
+};
+
+} // namespace
+
+QString ReplacePercentCodes(const QString& text)
+{
+    if (!text.contains(u"%%")) {
+        return text;
+    }
+    QString s = text;
+    s.replace(u"%%C"_s, u"Φ"_s);
+    s.replace(u"%%c"_s, u"Φ"_s);
+    s.replace(u"%%D"_s, u"°"_s);
+    s.replace(u"%%d"_s, u"°"_s);
+    s.replace(u"%%P"_s, u"±"_s);
+    s.replace(u"%%p"_s, u"±"_s);
+    s.replace(u"%%%"_s, u"%"_s);
+    return s;
+}
+
+int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& centre, double viewWidth,
+    double viewHeight, ScreenColor background, int penWidth, Canvas& canvas, QPoint centrePixel,
+    int imageWidth, int imageHeight, double fillFactor, int colourMode, bool drawAll, bool fast)
+{
+    const int layerFilter = layerName.isEmpty() ? -1 : LayerIndexOf(drawing, layerName);
+    if ((viewWidth == 0.0 && viewHeight == 0.0) || fillFactor == 0.0) {
+        return 0;
+    }
+    const double o = ViewScale(viewWidth, viewHeight, imageWidth, imageHeight, fillFactor);
+    const TAcadBox view = ViewBoxOf(centre, o, imageWidth, imageHeight);
+    const EntityFilter filter(drawing, layerFilter, drawAll, background, colourMode);
+    const std::size_t step = fast ? 2 : 1;
+    int count = 0;
+
+    for (std::size_t i = 0; i < drawing.LineAry.size(); i += step) {
+        const TAcadLineBlk& line = drawing.LineAry[i];
+        if (line.code60 != 0 || line.code67 != 0
+            || !filter.passes(line.layindex, [&] { return LineInView(line, view); })) {
+            continue;
+        }
+        ++count;
+        DrawSegment(canvas, centrePixel, o, relativeTo(line.st, centre), relativeTo(line.ed, centre), 1.0,
+            1.0, 0.0, filter.colourOf(line.PenColor), penWidth, line.PenStyle);
+    }
+
+    for (std::size_t i = 0; i < drawing.CircleAry.size(); i += step) {
+        const TCircleBlk& circle = drawing.CircleAry[i];
+        if (circle.code60 != 0 || circle.code67 != 0
+            || !filter.passes(circle.layindex, [&] { return CircleInView(circle, view); })) {
+            continue;
+        }
+        ++count;
+        DrawArc(canvas, centrePixel, o, relativeTo(circle.center, centre), circle.hankei, 0.0, 0.0, 1.0, 1.0,
+            0.0, filter.colourOf(circle.PenColor), penWidth, circle.PenStyle);
+    }
+
+    for (std::size_t i = 0; i < drawing.ArcAry.size(); i += step) {
+        TArcBlk& arc = drawing.ArcAry[i];
+        if (arc.code60 != 0 || arc.code67 != 0
+            || !filter.passes(arc.layindex, [&] { return ArcInView(arc, view); })) {
+            continue;
+        }
+        ++count;
+        const ScreenColor colour = filter.colourOf(arc.PenColor);
+        if (arc.st > arc.ed) {
+            arc.ed += 360.0;
+        }
+        const TAcadPoint c = relativeTo(arc.center, centre);
+        if (std::abs(arc.ed - arc.st) <= ChordArcDegrees) {
+            DrawSegment(canvas, centrePixel, o, PolarPoint(c, arc.st * DegToRad, arc.hankei),
+                PolarPoint(c, arc.ed * DegToRad, arc.hankei), 1.0, 1.0, 0.0, colour, penWidth, arc.PenStyle);
+        } else {
+            DrawArc(canvas, centrePixel, o, c, arc.hankei, arc.st * DegToRad, arc.ed * DegToRad, 1.0, 1.0,
+                0.0, colour, penWidth, arc.PenStyle);
+        }
+    }
+
+    if (fast) {
+        return count;
+    }
+    for (const TTextBlk& text : drawing.TextAry) {
+        if (text.code60 != 0) {
+            continue;
+        }
+        const QString s = ReplacePercentCodes(text.str);
+        if ((text.code70 & 1) != 0 || text.code67 != 0
+            || !filter.passes(text.layindex, [&] { return TextInView(text, view); })) {
+            continue;
+        }
+        ++count;
+        DrawAcadText(canvas, centrePixel, o, s, relativeTo(text.pt10, centre), relativeTo(text.pt11, centre),
+            text.code72, text.code73, text.code40, text.code41, text.code50, text.code44, 0.0,
+            filter.colourOf(text.PenColor), text.code71, text.mtflag, text.pt11);
+    }
+    return count;
+}
+
+} // namespace zelkova

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+#include "dxf/drawing_model.h"
+#include "platform/base/screen_color.h"
+
+namespace zelkova {
+
+class Canvas;
+
+// The colour modes of the redraw.
+inline constexpr int ColourModeOwn = 0; ///< each entity in its own colour
+inline constexpr int ColourModeInverse = 1; ///< everything in the inverse of the background
+
+// The text with its %% control codes replaced: %%C and %%c by "Φ", %%D and %%d by "°", %%P and
+// %%p by "±", then %%% by "%". A text without "%%" comes back unchanged.
+QString ReplacePercentCodes(const QString& text);
+
+// Draws the lines, circles, arcs and texts of the drawing into the canvas and returns how many
+// passed the filters. layerName: empty (or naming no layer) draws every visible layer, with the
+// view tests unless drawAll; naming a layer draws that layer's entities alone, visible or not,
+// in view or not. centre, viewWidth and viewHeight give the view in drawing units; centrePixel
+// is where the centre goes; fillFactor shrinks the fitted view; colourMode is ColourModeOwn or
+// ColourModeInverse; fast draws every other line, circle and arc and no text. The pen mode is
+// the caller's. Nothing is drawn, and 0 returned, for a view of zero width and height or a fill
+// factor of 0. The only change to the drawing: an arc whose start angle exceeds its end keeps
+// its end angle increased by 360 degrees.
+int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& centre, double viewWidth,
+    double viewHeight, ScreenColor background, int penWidth, Canvas& canvas, QPoint centrePixel,
+    int imageWidth, int imageHeight, double fillFactor, int colourMode, bool drawAll, bool fast);
+
+} // namespace zelkova

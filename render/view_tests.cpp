@@ -1,0 +1,103 @@
+#include "render/view_tests.h"
+
+#include <algorithm>
+#include <array>
+
+#include "dxf/draw_extents.h"
+#include "dxf/dxf_constants.h"
+#include "dxf/geometry.h"
+
+namespace zelkova {
+
+namespace {
+
+bool isInside(const TAcadPoint& p, const TAcadBox& view)
+{
+    return view.min.x <= p.x && p.x <= view.max.x && view.min.y <= p.y && p.y <= view.max.y;
+}
+
+// The four edges of a rectangle with lower-left corner a and upper-right corner b.
+std::array<std::array<TAcadPoint, 2>, 4> edgesOf(const TAcadBox& r)
+{
+    const TAcadPoint& a = r.min;
+    const TAcadPoint& b = r.max;
+    return {{{a, {a.x, b.y, 0.0}}, {a, {b.x, a.y, 0.0}}, {b, {a.x, b.y, 0.0}}, {b, {b.x, a.y, 0.0}}}};
+}
+
+// Whether two segments cross. Segments whose bounding boxes are apart cannot, which spares the
+// exact test for most entities of a large drawing.
+bool segmentsCross(const TAcadPoint& a1, const TAcadPoint& a2, const TAcadPoint& b1, const TAcadPoint& b2)
+{
+    if (std::max(a1.x, a2.x) < std::min(b1.x, b2.x) || std::max(b1.x, b2.x) < std::min(a1.x, a2.x)
+        || std::max(a1.y, a2.y) < std::min(b1.y, b2.y) || std::max(b1.y, b2.y) < std::min(a1.y, a2.y)) {
+        return false;
+    }
+    TAcadPoint crossing;
+    return SegmentIntersection(a1, a2, b1, b2, true, crossing);
+}
+
+bool segmentCrossesView(const TAcadPoint& p1, const TAcadPoint& p2, const TAcadBox& view)
+{
+    for (const auto& edge : edgesOf(view)) {
+        if (segmentsCross(p1, p2, edge[0], edge[1])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool boxCrossesView(const TAcadBox& box, const TAcadBox& view)
+{
+    // Rectangles apart cannot have crossing edges.
+    if (box.max.x < view.min.x || view.max.x < box.min.x || box.max.y < view.min.y
+        || view.max.y < box.min.y) {
+        return false;
+    }
+    for (const auto& viewEdge : edgesOf(view)) {
+        for (const auto& boxEdge : edgesOf(box)) {
+            if (segmentsCross(viewEdge[0], viewEdge[1], boxEdge[0], boxEdge[1])) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool LineInView(const TAcadLineBlk& line, const TAcadBox& view)
+{
+    if (isInside(line.st, view) && isInside(line.ed, view)) {
+        return true;
+    }
+    return segmentCrossesView(line.st, line.ed, view);
+}
+
+bool CircleInView(const TCircleBlk& circle, const TAcadBox& view)
+{
+    if (isInside(circle.center, view)) {
+        return true;
+    }
+    return boxCrossesView(CircleBox(circle.center, circle.hankei), view);
+}
+
+bool ArcInView(const TArcBlk& arc, const TAcadBox& view)
+{
+    if (isInside(arc.center, view) || isInside(PolarPoint(arc.center, arc.st * DegToRad, arc.hankei), view)
+        || isInside(PolarPoint(arc.center, arc.ed * DegToRad, arc.hankei), view)) {
+        return true;
+    }
+    return boxCrossesView(ArcBox(arc.center, arc.hankei, arc.st * DegToRad, arc.ed * DegToRad), view);
+}
+
+bool TextInView(const TTextBlk& text, const TAcadBox& view)
+{
+    if (isInside(text.pt10, view)) {
+        return true;
+    }
+    return boxCrossesView(TextBox(text.pt10, text.pt11, text.code40, text.code41, text.code50, text.code44,
+                              text.code71, text.code72, text.code73, text.str, text.mtflag),
+        view);
+}
+
+} // namespace zelkova
