@@ -1,5 +1,7 @@
 #include "platform/text/encoding.h"
 
+#include <algorithm>
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -49,16 +51,29 @@ QString decodeLegacyRun(QStringDecoder& decoder, QByteArrayView run)
     QString text = decoder.decode(padded);
     if (text.endsWith(u' ')) {
         text.chop(1);
+    } else {
+        decoder.resetState(); // the space was taken into a bad character; start clean all the same
     }
     text.replace(QChar(0x1A), QChar::ReplacementCharacter);
     return text;
 }
 
-QString decodeLegacy(QByteArrayView bytes, const QByteArray& codec)
+bool isAscii(QByteArrayView bytes)
 {
+    return std::all_of(
+        bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+QString decodeLegacy(QByteArrayView bytes)
+{
+    if (isAscii(bytes)) {
+        return QString::fromLatin1(bytes);
+    }
+    // Opening a converter costs more than decoding a line, so each thread keeps one. The runs it
+    // decodes always end on a complete character, so it carries nothing from one call to the next.
+    thread_local QStringDecoder decoder(ansiCodecName().constData(), QStringConverter::Flag::Stateless);
     QString result;
     result.reserve(bytes.size());
-    QStringDecoder decoder(codec.constData(), QStringConverter::Flag::Stateless);
     qsizetype pos = 0;
     while (pos < bytes.size()) {
         const auto byte = static_cast<unsigned char>(bytes[pos]);
@@ -82,6 +97,10 @@ QString decodeLegacy(QByteArrayView bytes, const QByteArray& codec)
 EncodedText encodeLegacy(QStringView text, const QByteArray& codec)
 {
     EncodedText result;
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        result.bytes = text.toLatin1();
+        return result;
+    }
     result.bytes.reserve(text.size());
     QStringEncoder encoder(codec.constData(), QStringConverter::Flag::Stateless);
     qsizetype pos = 0;
@@ -140,7 +159,7 @@ int ansiCodePage()
 QString decodeText(QByteArrayView bytes, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Ansi) {
-        return decodeLegacy(bytes, ansiCodecName());
+        return decodeLegacy(bytes);
     }
     QStringDecoder decoder(unicodeEncoding(encoding), QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -57,6 +61,26 @@ TEST(ParseTextFile, MarksLineBreaksAndCodePage)
         const TextFileContent content = parseTextFile(c.bytes);
         EXPECT_EQ(content.format, c.format);
         EXPECT_EQ(content.lines, c.lines);
+    }
+}
+
+// Every prefix of a file, at the very end of a heap buffer of its exact size, reads without
+// reading past the end (checked by AddressSanitizer) and gives no more lines than the whole.
+TEST(ParseTextFile, EveryPrefixReads)
+{
+    const QByteArray wholes[] = {
+        "VALVE-01,\"\x83\x51\x81\x5B\x83\x67\x95\xD9 50A\"\r\n\x95\x5C\rB\n",
+        "\xEF\xBB\xBF\xE8\xA1\xA8\r\nx\n",
+        QByteArray("\xFE\xFF\x88\x68\0\r\0\n\0b", 10),
+    };
+    for (const QByteArray& whole : wholes) {
+        const qsizetype wholeLines = parseTextFile(whole).lines.size();
+        for (qsizetype size = 0; size <= whole.size(); ++size) {
+            const auto buffer = std::make_unique<char[]>(static_cast<std::size_t>(size));
+            std::copy_n(whole.constData(), size, buffer.get());
+            const TextFileContent content = parseTextFile(QByteArrayView(buffer.get(), size));
+            EXPECT_LE(content.lines.size(), wholeLines) << "prefix of " << size << " bytes";
+        }
     }
 }
 
