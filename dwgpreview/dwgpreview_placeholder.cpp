@@ -1,2 +1,0 @@
-namespace zelkova {
-} // namespace zelkova
