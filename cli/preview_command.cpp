@@ -1,13 +1,127 @@
 #include <cstdio>
+#include <optional>
+
+#include <QImage>
+#include <QSaveFile>
+#include <QSize>
 
 #include "cli/commands.h"
+#include "dwgpreview/dwg_cell_picture.h"
+#include "dwgpreview/dwg_thumbnail.h"
 
 namespace zelkova::cli {
 
-int runPreview(const QStringList& /*args*/)
+namespace {
+
+constexpr int UsageError = 2;
+constexpr int NoPreviewError = 1;
+constexpr int LargestCell = 10000;
+
+constexpr const char* PreviewUsage
+    = "usage: zelkova-cli preview FILE.dwg -o OUT.png [--cell WxH] [--no-clip]\n";
+
+struct PreviewOptions {
+    QString input;
+    QString output;
+    std::optional<QSize> cell;
+    bool clip = true;
+};
+
+// "45x45" as a size of 1 to 10000 pixels each way.
+std::optional<QSize> parseCellSize(const QString& text)
 {
-    std::fputs("zelkova-cli: the preview command is not available in this build\n", stderr);
-    return 2;
+    const QStringList parts = text.split(u'x');
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    bool widthOk = false;
+    bool heightOk = false;
+    const int width = parts[0].toInt(&widthOk);
+    const int height = parts[1].toInt(&heightOk);
+    if (!widthOk || !heightOk || width < 1 || height < 1 || width > LargestCell || height > LargestCell) {
+        return std::nullopt;
+    }
+    return QSize(width, height);
+}
+
+int usageError(const char* reason)
+{
+    std::fprintf(stderr, "zelkova-cli preview: %s\n%s", reason, PreviewUsage);
+    return UsageError;
+}
+
+const char* reasonText(DwgThumbnailStatus status)
+{
+    switch (status) {
+    case DwgThumbnailStatus::Ok:
+        return "";
+    case DwgThumbnailStatus::OpenFailed:
+        return "the file cannot be read";
+    case DwgThumbnailStatus::OldVersion:
+        return "it is not a DWG file of version AC1013 or later";
+    case DwgThumbnailStatus::OutOfFile:
+        return "the file ends before the preview it points to";
+    case DwgThumbnailStatus::NoPicture:
+        return "it stores no BMP or PNG preview";
+    case DwgThumbnailStatus::BadPicture:
+        return "its preview picture is damaged";
+    }
+    return "";
+}
+
+bool writePng(const QImage& picture, const QString& path)
+{
+    // Written beside the target and renamed over it, so a failed write leaves no half picture.
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+}
+
+} // namespace
+
+int runPreview(const QStringList& args)
+{
+    PreviewOptions options;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == u"-o" || arg == u"--cell") {
+            if (i + 1 >= args.size()) {
+                return usageError("an option lacks its value");
+            }
+            const QString& value = args[++i];
+            if (arg == u"-o") {
+                options.output = value;
+            } else if (!(options.cell = parseCellSize(value))) {
+                return usageError("the cell size must be WxH, 1 to 10000 pixels each way");
+            }
+        } else if (arg == u"--no-clip") {
+            options.clip = false;
+        } else if (arg.startsWith(u'-') || !options.input.isEmpty()) {
+            return usageError("unexpected argument");
+        } else {
+            options.input = arg;
+        }
+    }
+    if (options.input.isEmpty() || options.output.isEmpty()) {
+        return usageError("a DWG file and -o OUT.png are needed");
+    }
+    if (!options.clip && !options.cell) {
+        return usageError("--no-clip applies to a cell picture; give --cell WxH");
+    }
+
+    QImage preview;
+    const DwgThumbnailResult result = LoadDwgThumbnail(options.input, preview);
+    if (!result) {
+        std::fprintf(stderr, "zelkova-cli preview: %s has no readable preview: %s\n",
+            qPrintable(options.input), reasonText(result.status));
+        return NoPreviewError;
+    }
+    const QImage picture
+        = options.cell ? cellPictureOf(preview, *options.cell, colors::Black, options.clip) : preview;
+    if (!writePng(picture, options.output)) {
+        std::fprintf(stderr, "zelkova-cli preview: cannot write %s\n", qPrintable(options.output));
+        return NoPreviewError;
+    }
+    return 0;
 }
 
 } // namespace zelkova::cli
