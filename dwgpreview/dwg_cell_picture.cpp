@@ -56,9 +56,11 @@ QRgb cornerBackground(const QImage& picture)
 
 void exchangeBlackAndWhite(QImage& picture)
 {
-    for (int y = 0; y < picture.height(); ++y) {
+    const int width = picture.width();
+    const int height = picture.height();
+    for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb rgb = line[x] & RgbMask;
             if (rgb == 0) {
                 line[x] = OpaqueWhite;
@@ -82,13 +84,15 @@ struct ContentBox {
 
 ContentBox contentBox(const QImage& picture, QRgb background)
 {
-    ContentBox box {picture.width() - 1, picture.height() - 1, 0, 0};
+    const int width = picture.width();
+    const int height = picture.height();
+    ContentBox box {width - 1, height - 1, 0, 0};
     bool found = false;
-    for (int y = 0; y < picture.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         int first = -1;
         int last = -1;
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if ((line[x] & RgbMask) != background) {
                 if (first < 0) {
                     first = x;
@@ -134,16 +138,15 @@ QImage cellPictureOf(const QImage& preview, QSize cellSize, ScreenColor backColo
     if (preview.isNull() || cell.isNull()) {
         return cell;
     }
-    QImage picture = preview.convertToFormat(QImage::Format_RGB32);
+    const QImage picture = preview.convertToFormat(QImage::Format_RGB32);
     const int pictureWidth = picture.width();
     const int pictureHeight = picture.height();
 
-    QRgb background = cornerBackground(picture);
-    if (background == RgbMask) {
-        exchangeBlackAndWhite(picture);
-        background = 0;
-    }
-
+    // A white background turns black by exchanging pure black and pure white. That exchange
+    // keeps apart the same pixels as before, so the content box is found on the picture as it
+    // is, and only the part that is shown is exchanged.
+    const QRgb background = cornerBackground(picture);
+    const bool lightOnDark = background != RgbMask;
     ContentBox box = contentBox(picture, background);
     int w = pictureWidth;
     int h = pictureHeight;
@@ -180,7 +183,14 @@ QImage cellPictureOf(const QImage& preview, QSize cellSize, ScreenColor backColo
     }
     const QRect target((cellSize.width() - targetWidth) / 2, (cellSize.height() - targetHeight) / 2,
         targetWidth, targetHeight);
-    stretchWhiteOnBlack(picture, QRect(box.left + 1, box.top + 1, w, h), cell, target);
+    const QRect source = QRect(box.left + 1, box.top + 1, w, h).intersected(picture.rect());
+    if (lightOnDark) {
+        stretchWhiteOnBlack(picture, source, cell, target);
+    } else {
+        QImage shown = picture.copy(source);
+        exchangeBlackAndWhite(shown);
+        stretchWhiteOnBlack(shown, shown.rect(), cell, target);
+    }
     return cell;
 }
 

@@ -45,20 +45,23 @@ void stretchWhiteOnBlack(
     const std::vector<SourceSpan> rows = sourceSpans(sourceRect.height(), targetRect.height());
     // One target row is the OR of its source rows, first across, then down the columns.
     std::vector<QRgb> merged(static_cast<std::size_t>(sourceRect.width()));
+    const int firstX = std::max(sourceRect.x(), 0);
+    const int endX = std::min(sourceRect.x() + sourceRect.width(), rgb.width());
+    const int sourceHeight = rgb.height();
+    const int targetWidth = target.width();
+    const int targetHeight = target.height();
     for (int ty = 0; ty < targetRect.height(); ++ty) {
         const int y = targetRect.y() + ty;
-        if (y < 0 || y >= target.height()) {
+        if (y < 0 || y >= targetHeight) {
             continue;
         }
         std::fill(merged.begin(), merged.end(), QRgb {0});
         const SourceSpan rowSpan = rows[static_cast<std::size_t>(ty)];
         for (int sy = sourceRect.y() + rowSpan.first; sy < sourceRect.y() + rowSpan.end; ++sy) {
-            if (sy < 0 || sy >= rgb.height()) {
+            if (sy < 0 || sy >= sourceHeight) {
                 continue;
             }
             const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(sy));
-            const int firstX = std::max(sourceRect.x(), 0);
-            const int endX = std::min(sourceRect.x() + sourceRect.width(), rgb.width());
             for (int sx = firstX; sx < endX; ++sx) {
                 merged[static_cast<std::size_t>(sx - sourceRect.x())] |= line[sx];
             }
@@ -66,7 +69,7 @@ void stretchWhiteOnBlack(
         auto* out = reinterpret_cast<QRgb*>(target.scanLine(y));
         for (int tx = 0; tx < targetRect.width(); ++tx) {
             const int x = targetRect.x() + tx;
-            if (x < 0 || x >= target.width()) {
+            if (x < 0 || x >= targetWidth) {
                 continue;
             }
             const SourceSpan columnSpan = columns[static_cast<std::size_t>(tx)];
