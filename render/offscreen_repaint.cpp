@@ -8,17 +8,6 @@
 
 namespace zelkova {
 
-ViewerView FittedView(const TDrawing& drawing)
-{
-    const TAcadPoint& min = drawing.DrawExtents[0];
-    const TAcadPoint& max = drawing.DrawExtents[1];
-    ViewerView view;
-    view.g_cadw = max.x - min.x;
-    view.g_cadh = max.y - min.y;
-    view.g_cadpt = {(max.x + min.x) / 2.0, (max.y + min.y) / 2.0, 0.0};
-    return view;
-}
-
 void DrawFrame(Canvas& canvas, int width, int height)
 {
     canvas.setPenColor(colors::Aqua);

@@ -20,9 +20,6 @@ struct ViewerView {
     QString layerFilter; ///< a layer drawn alone; empty draws every visible layer (the viewer's way)
 };
 
-// The view that shows the drawing extents in full.
-ViewerView FittedView(const TDrawing& drawing);
-
 // Draws the image's aqua frame: the outermost pixels of a width x height image.
 void DrawFrame(Canvas& canvas, int width, int height);
 

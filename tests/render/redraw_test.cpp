@@ -292,8 +292,11 @@ TEST(OffscreenRepaint, BlackPictureWithAnAquaFrame)
 {
     TDrawing drawing;
     drawing.LineAry = {line({0.0, 0.0, 0.0}, {10.0, 10.0, 0.0})};
-    drawing.DrawExtents = {TAcadPoint {-5.0, -5.0, 0.0}, TAcadPoint {15.0, 15.0, 0.0}};
-    const QImage image = OffscreenRepaint(drawing, FittedView(drawing), 40, 30, true, false);
+    ViewerView view;
+    view.g_cadpt = {5.0, 5.0, 0.0};
+    view.g_cadw = 20.0;
+    view.g_cadh = 20.0;
+    const QImage image = OffscreenRepaint(drawing, view, 40, 30, true, false);
     ASSERT_EQ(image.size(), QSize(40, 30));
     for (int x = 0; x < 40; ++x) {
         ASSERT_EQ(pixelAt(image, x, 0), colors::Aqua) << x;
