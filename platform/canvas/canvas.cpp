@@ -148,20 +148,27 @@ Canvas::Canvas(QImage& image)
     : m_image(image)
     , m_width(image.width())
     , m_height(image.height())
+    , m_dashes(&dashesOf(PenStyle::Solid))
 {
-    Q_ASSERT(image.format() == QImage::Format_RGB32);
+    if (m_image.format() != QImage::Format_RGB32) {
+        m_image.convertTo(QImage::Format_RGB32);
+    }
     // Detach before the painter starts, so that both write the same rows.
     m_bits = m_image.bits();
     m_bytesPerLine = m_image.bytesPerLine();
+    if (m_image.isNull()) {
+        return; // nothing to draw on; every drawing call falls outside
+    }
     m_painter.begin(&m_image);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
-    m_dashes = &dashesOf(m_penStyle);
 }
 
 Canvas::~Canvas()
 {
-    m_painter.end();
+    if (m_painter.isActive()) {
+        m_painter.end();
+    }
 }
 
 void Canvas::setPenColor(ScreenColor color)
@@ -231,7 +238,7 @@ void Canvas::setFontColor(ScreenColor color)
 
 void Canvas::applyPen()
 {
-    if (!m_penDirty) {
+    if (!m_penDirty || !m_painter.isActive()) {
         return;
     }
     // Only what the painter draws (fills, wide lines, text) needs its pen; thin lines and
@@ -261,7 +268,7 @@ void Canvas::drawSegment(double x1, double y1, double x2, double y2)
     }
     if (m_penWidth == 1) {
         rasterizeLine(p1.x(), p1.y(), p2.x(), p2.y());
-    } else {
+    } else if (m_painter.isActive()) {
         applyPen();
         m_painter.drawLine(p1, p2);
     }
@@ -399,7 +406,7 @@ void Canvas::rectangle(int left, int top, int right, int bottom)
     }
     const int w = right - left;
     const int h = bottom - top;
-    if (w <= 0 || h <= 0) {
+    if (w <= 0 || h <= 0 || !m_painter.isActive()) {
         return;
     }
     applyPen();
@@ -548,7 +555,7 @@ void Canvas::ellipticArc(double cx, double cy, double rx, double ry, double star
                 && end.y() < m_height) {
                 plot(end.x(), end.y(), m_penRgb);
             }
-        } else {
+        } else if (m_painter.isActive()) {
             m_painter.drawPolyline(points.data(), static_cast<int>(points.size()));
         }
     }
@@ -584,7 +591,7 @@ int Canvas::textWidth(const QString& text)
 
 void Canvas::textOut(int x, int y, const QString& text)
 {
-    if (text.isEmpty()) {
+    if (text.isEmpty() || !m_painter.isActive()) {
         return;
     }
     prepareFont();

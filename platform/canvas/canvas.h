@@ -46,7 +46,8 @@ struct CanvasFont {
 
 class Canvas final {
 public:
-    // Draws on image, which must be of Format_RGB32 and outlive the canvas. Pen: white, width 1,
+    // Draws on image, which must outlive the canvas; an image of another format than
+    // Format_RGB32 is converted to it first. Pen: white, width 1,
     // solid, copy; brush: white, solid; font: defaultCanvasFontFace(), black.
     explicit Canvas(QImage& image);
     ~Canvas();

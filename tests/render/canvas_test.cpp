@@ -250,3 +250,31 @@ TEST(Canvas, TextFillsItsCellFromTheTopLeftCorner)
 
 } // namespace
 } // namespace zelkova
+
+namespace zelkova {
+namespace {
+
+TEST(Canvas, OtherFormatsAreConvertedAndEmptyImagesTakeNothing)
+{
+    QImage indexed(10, 10, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(0, 0, 0)});
+    indexed.fill(0);
+    {
+        Canvas canvas(indexed);
+        canvas.moveTo(0, 5);
+        canvas.lineTo(10, 5);
+    }
+    EXPECT_EQ(indexed.format(), QImage::Format_RGB32);
+    EXPECT_EQ(test::pixelAt(indexed, 9, 5), colors::White);
+
+    QImage empty;
+    Canvas canvas(empty);
+    canvas.moveTo(-5, -5);
+    canvas.lineTo(5, 5);
+    canvas.arc(0, 0, 10, 10, 0, 0, 0, 0);
+    canvas.setPixel(0, 0, colors::Red);
+    EXPECT_EQ(canvas.width(), 0);
+}
+
+} // namespace
+} // namespace zelkova
