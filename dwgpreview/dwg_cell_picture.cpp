@@ -30,18 +30,48 @@ QImage plainCell(QSize cellSize, ScreenColor backColor)
     return cell;
 }
 
+// The preview with pixels that are quick to compare: an 8-bit indexed picture stays indexed
+// (its palette gives each pixel's colour), every other one becomes RGB32.
+QImage comparablePicture(const QImage& preview)
+{
+    if (preview.format() == QImage::Format_Indexed8 || preview.format() == QImage::Format_RGB32) {
+        return preview;
+    }
+    return preview.convertToFormat(QImage::Format_RGB32);
+}
+
+// The colour of every index of an indexed picture, as the conversion to RGB32 gives it (indices
+// beyond the palette included).
+std::array<QRgb, 256> indexColours(const QImage& indexed)
+{
+    QImage ramp(256, 1, QImage::Format_Indexed8);
+    ramp.setColorTable(indexed.colorTable());
+    for (int i = 0; i < 256; ++i) {
+        ramp.scanLine(0)[i] = static_cast<uchar>(i);
+    }
+    const QImage rgb = ramp.convertToFormat(QImage::Format_RGB32);
+    std::array<QRgb, 256> colours {};
+    for (int i = 0; i < 256; ++i) {
+        colours[static_cast<std::size_t>(i)]
+            = reinterpret_cast<const QRgb*>(rgb.constScanLine(0))[i] & RgbMask;
+    }
+    return colours;
+}
+
 // The colour most of the four corners share; on equal counts the first corner in the order
 // top-left, top-right, bottom-left, bottom-right.
-QRgb cornerBackground(const QImage& picture)
+QRgb cornerBackground(const QImage& picture, const std::array<QRgb, 256>& colours)
 {
     const int right = picture.width() - 1;
     const int bottom = picture.height() - 1;
-    const std::array<QRgb, 4> corners = {
-        picture.pixel(0, 0) & RgbMask,
-        picture.pixel(right, 0) & RgbMask,
-        picture.pixel(0, bottom) & RgbMask,
-        picture.pixel(right, bottom) & RgbMask,
+    auto colourAt = [&](int x, int y) {
+        if (picture.format() == QImage::Format_Indexed8) {
+            return colours[picture.constScanLine(y)[x]];
+        }
+        return reinterpret_cast<const QRgb*>(picture.constScanLine(y))[x] & RgbMask;
     };
+    const std::array<QRgb, 4> corners
+        = {colourAt(0, 0), colourAt(right, 0), colourAt(0, bottom), colourAt(right, bottom)};
     QRgb best = corners[0];
     long bestCount = 0;
     for (const QRgb corner : corners) {
@@ -82,26 +112,25 @@ struct ContentBox {
     int bottom;
 };
 
-ContentBox contentBox(const QImage& picture, QRgb background)
+template <typename Pixel, typename IsContent>
+ContentBox contentBoxOf(const QImage& picture, IsContent isContent)
 {
     const int width = picture.width();
     const int height = picture.height();
     ContentBox box {width - 1, height - 1, 0, 0};
     bool found = false;
     for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        int first = -1;
-        int last = -1;
-        for (int x = 0; x < width; ++x) {
-            if ((line[x] & RgbMask) != background) {
-                if (first < 0) {
-                    first = x;
-                }
-                last = x;
-            }
+        const auto* line = reinterpret_cast<const Pixel*>(picture.constScanLine(y));
+        int first = 0;
+        while (first < width && !isContent(line[first])) {
+            ++first;
         }
-        if (first < 0) {
+        if (first == width) {
             continue;
+        }
+        int last = width - 1;
+        while (!isContent(line[last])) {
+            --last;
         }
         if (!found) {
             found = true;
@@ -112,6 +141,18 @@ ContentBox contentBox(const QImage& picture, QRgb background)
         box.bottom = y;
     }
     return box;
+}
+
+ContentBox contentBox(const QImage& picture, const std::array<QRgb, 256>& colours, QRgb background)
+{
+    if (picture.format() == QImage::Format_Indexed8) {
+        std::array<bool, 256> content {};
+        for (std::size_t i = 0; i < content.size(); ++i) {
+            content[i] = colours[i] != background;
+        }
+        return contentBoxOf<uchar>(picture, [&content](uchar index) { return content[index]; });
+    }
+    return contentBoxOf<QRgb>(picture, [background](QRgb pixel) { return (pixel & RgbMask) != background; });
 }
 
 } // namespace
@@ -138,16 +179,18 @@ QImage cellPictureOf(const QImage& preview, QSize cellSize, ScreenColor backColo
     if (preview.isNull() || cell.isNull()) {
         return cell;
     }
-    const QImage picture = preview.convertToFormat(QImage::Format_RGB32);
+    const QImage picture = comparablePicture(preview);
     const int pictureWidth = picture.width();
     const int pictureHeight = picture.height();
+    const std::array<QRgb, 256> colours
+        = picture.format() == QImage::Format_Indexed8 ? indexColours(picture) : std::array<QRgb, 256> {};
 
     // A white background turns black by exchanging pure black and pure white. That exchange
     // keeps apart the same pixels as before, so the content box is found on the picture as it
     // is, and only the part that is shown is exchanged.
-    const QRgb background = cornerBackground(picture);
-    const bool lightOnDark = background != RgbMask;
-    ContentBox box = contentBox(picture, background);
+    const QRgb background = cornerBackground(picture, colours);
+    const bool whiteBackground = background == RgbMask;
+    ContentBox box = contentBox(picture, colours, background);
     int w = pictureWidth;
     int h = pictureHeight;
     if (box.left > 0) {
@@ -183,12 +226,18 @@ QImage cellPictureOf(const QImage& preview, QSize cellSize, ScreenColor backColo
     }
     const QRect target((cellSize.width() - targetWidth) / 2, (cellSize.height() - targetHeight) / 2,
         targetWidth, targetHeight);
+    // A preview one pixel wide or high leaves no source: the cell stays plain.
     const QRect source = QRect(box.left + 1, box.top + 1, w, h).intersected(picture.rect());
-    if (lightOnDark) {
+    if (source.isEmpty() || target.isEmpty()) {
+        return cell;
+    }
+    if (!whiteBackground && picture.format() == QImage::Format_RGB32) {
         stretchWhiteOnBlack(picture, source, cell, target);
     } else {
-        QImage shown = picture.copy(source);
-        exchangeBlackAndWhite(shown);
+        QImage shown = picture.copy(source).convertToFormat(QImage::Format_RGB32);
+        if (whiteBackground) {
+            exchangeBlackAndWhite(shown);
+        }
         stretchWhiteOnBlack(shown, shown.rect(), cell, target);
     }
     return cell;

@@ -217,6 +217,46 @@ TEST(DwgCellPicture, PreviewIsScaledToNinetyPercentAndCentred)
     }
 }
 
+TEST(DwgCellPicture, PreviewOnePixelWideOrHighLeavesThePlainCell)
+{
+    // The source starts at (1, 1) and must stay inside the preview, so nothing is left of it.
+    for (const QSize size : {QSize(1, 30), QSize(30, 1), QSize(1, 1)}) {
+        for (const QRgb colour : {White, Red}) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+            const QImage rgb = filledPicture(size.width(), size.height(), colour);
+            for (const QImage& preview : {rgb, rgb.convertToFormat(QImage::Format_Indexed8)}) {
+                EXPECT_EQ(
+                    cellPictureOf(preview, QSize(45, 45), BlueBack, true), filledPicture(45, 45, CellBlue));
+            }
+        }
+    }
+}
+
+TEST(DwgCellPicture, IndexedPreviewGivesTheSameCellAsItsRgbPicture)
+{
+    // 8-bit previews are looked at through their palette; the cell must not show it.
+    QImage whiteBackground = filledPicture(60, 40, White);
+    QImage blackBackground = filledPicture(60, 40, Black);
+    for (int i = 0; i < 40; ++i) {
+        whiteBackground.setPixel(10 + i, i, Black);
+        whiteBackground.setPixel(30, i, Red);
+        blackBackground.setPixel(10 + i, i / 2, White);
+        blackBackground.setPixel(i, 30, qRgb(0, 128, 0));
+    }
+    for (const QImage& rgb : {whiteBackground, blackBackground}) {
+        const QImage indexed = rgb.convertToFormat(QImage::Format_Indexed8);
+        ASSERT_EQ(indexed.format(), QImage::Format_Indexed8);
+        ASSERT_EQ(indexed.convertToFormat(QImage::Format_RGB32), rgb);
+        for (const bool clip : {true, false}) {
+            for (const QSize cellSize : {QSize(45, 45), QSize(90, 90)}) {
+                SCOPED_TRACE(testing::Message() << "clip " << clip << ", cell " << cellSize.width());
+                EXPECT_EQ(cellPictureOf(indexed, cellSize, BlueBack, clip),
+                    cellPictureOf(rgb, cellSize, BlueBack, clip));
+            }
+        }
+    }
+}
+
 TEST(DwgCellPicture, UnreadablePreviewShowsTheAquaCross)
 {
     // c = 45 / 8 = 5: the diagonals of the square (5, 5) - (10, 10), end points left out.
