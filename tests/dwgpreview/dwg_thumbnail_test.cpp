@@ -1,6 +1,9 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include <QDir>
 #include <QImage>
@@ -10,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dwgpreview/byte_source.h"
 #include "dwgpreview/dwg_thumbnail.h"
 #include "tests/dwgpreview/dwg_fixture.h"
 #include "tests/support/test_data.h"
@@ -229,6 +233,55 @@ TEST(DwgThumbnail, FileAndBufferGiveTheSamePicture)
     ASSERT_TRUE(LoadDwgThumbnail(path, fromFile));
     ASSERT_TRUE(load(file, fromBuffer));
     EXPECT_EQ(fromFile, fromBuffer);
+}
+
+// Records every read the reader makes.
+class RecordingByteSource final : public ByteSource {
+public:
+    explicit RecordingByteSource(QByteArrayView bytes)
+        : m_source(bytes)
+    {
+    }
+
+    std::uint64_t size() const override { return m_source.size(); }
+
+    bool readAt(std::uint64_t offset, std::span<char> out) override
+    {
+        reads.emplace_back(offset, out.size());
+        return m_source.readAt(offset, out);
+    }
+
+    std::vector<std::pair<std::uint64_t, std::size_t>> reads;
+
+private:
+    MemoryByteSource m_source;
+};
+
+TEST(DwgThumbnail, ReadsOnlyTheFieldsAndThePictureInBlocksOfAtMostOneMebibyte)
+{
+    // 700 x 600 at 24 bits is 1.26 MB of pixels, more than one block.
+    const QByteArray picture
+        = test::makeDib24(700, 600, [](int x, int y) { return qRgb(x & 0xFF, y & 0xFF, 7); });
+    const QByteArray file = makeDwg(picture);
+    const auto start = qFromLittleEndian<std::uint32_t>(file.constData() + test::FixtureSecondEntry + 1);
+    RecordingByteSource source(file);
+    QImage image;
+    ASSERT_TRUE(LoadDwgThumbnail(source, image));
+    EXPECT_EQ(image.size(), QSize(700, 600));
+
+    std::uint64_t pictureBytes = 0;
+    for (const auto& [offset, length] : source.reads) {
+        SCOPED_TRACE(testing::Message() << "read of " << length << " at " << offset);
+        EXPECT_LE(length, CopyBlockBytes);
+        const bool headerField = (offset == 2 && length == 4) || (offset == 13 && length == 4)
+            || (offset == test::FixtureSeeker + 20 && length == 19);
+        const bool inPicture
+            = offset >= start && offset + length <= start + static_cast<std::uint64_t>(picture.size());
+        EXPECT_TRUE(headerField || inPicture);
+        pictureBytes += inPicture ? length : 0;
+    }
+    EXPECT_EQ(pictureBytes, static_cast<std::uint64_t>(picture.size()));
+    EXPECT_EQ(source.reads.size(), 5u); // three fields, two blocks
 }
 
 // The drawings of others, with the picture size each must give (none: the reader gives false).
