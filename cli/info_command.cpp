@@ -1,13 +1,175 @@
 #include <cstdio>
 
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "cli/commands.h"
+#include "dxf/drawing_model.h"
+#include "dxf/dxf_probe.h"
+#include "dxf/dxf_reader.h"
 
 namespace zelkova::cli {
 
-int runInfo(const QStringList& /*args*/)
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// Exit statuses of the info command.
+constexpr int ExitComplete = 0; // the file was read to its end
+constexpr int ExitReadError = 1; // the reader stopped with an error
+constexpr int ExitNotRead = 2; // missing file, refused kind, or bad arguments
+
+void printError(const QString& text)
 {
-    std::fputs("zelkova-cli: the info command is not available in this build\n", stderr);
-    return 2;
+    std::fprintf(stderr, "zelkova-cli info: %s\n", text.toUtf8().constData());
+}
+
+QString encodingName(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf8 ? u"UTF-8"_s : u"ANSI (code page %1)"_s.arg(ansiCodePage());
+}
+
+// The number of records of every table, in the drawing's declaration order.
+QList<std::pair<QString, qsizetype>> tableCounts(const TDrawing& d)
+{
+    auto n = [](const auto& table) { return static_cast<qsizetype>(table.size()); };
+    return {
+        {u"BlkLineAry"_s, n(d.BlkLineAry)},
+        {u"BlkCircleAry"_s, n(d.BlkCircleAry)},
+        {u"BlkArcAry"_s, n(d.BlkArcAry)},
+        {u"BlockAry"_s, n(d.BlockAry)},
+        {u"BlkLwpAry"_s, n(d.BlkLwpAry)},
+        {u"BlkLwpVerAry"_s, n(d.BlkLwpVerAry)},
+        {u"BlkTextAry"_s, n(d.BlkTextAry)},
+        {u"LayerAry"_s, n(d.LayerAry)},
+        {u"BlkInsertAry"_s, n(d.BlkInsertAry)},
+        {u"LineAry"_s, n(d.LineAry)},
+        {u"CircleAry"_s, n(d.CircleAry)},
+        {u"ArcAry"_s, n(d.ArcAry)},
+        {u"ModelInsertAry"_s, n(d.ModelInsertAry)},
+        {u"LwpAry"_s, n(d.LwpAry)},
+        {u"LwpVerAry"_s, n(d.LwpVerAry)},
+        {u"TextAry"_s, n(d.TextAry)},
+        {u"FaceAry"_s, n(d.FaceAry)},
+        {u"EllipseAry"_s, n(d.EllipseAry)},
+        {u"BlkEllipseAry"_s, n(d.BlkEllipseAry)},
+        {u"DimensionAry"_s, n(d.DimensionAry)},
+        {u"BlkSolidAry"_s, n(d.BlkSolidAry)},
+        {u"SolidAry"_s, n(d.SolidAry)},
+        {u"LeaderAry"_s, n(d.LeaderAry)},
+        {u"SplineAry"_s, n(d.SplineAry)},
+        {u"ViewAry"_s, n(d.ViewAry)},
+    };
+}
+
+struct InfoReport {
+    QString file;
+    QString version;
+    TextEncoding encoding = TextEncoding::Ansi;
+    DxfReadResult read;
+    const TDrawing* drawing = nullptr;
+};
+
+QJsonObject toJson(const InfoReport& report)
+{
+    QJsonObject tables;
+    for (const auto& [name, count] : tableCounts(*report.drawing)) {
+        tables.insert(name, static_cast<qint64>(count));
+    }
+    QJsonArray layers;
+    for (const TLayer& layer : report.drawing->LayerAry) {
+        layers.append(QJsonObject {
+            {u"name"_s, layer.Name},
+            {u"color"_s, layer.color},
+            {u"ltype"_s, layer.ltype},
+            {u"visible"_s, layer.visible},
+        });
+    }
+    return QJsonObject {
+        {u"file"_s, report.file},
+        {u"version"_s, report.version},
+        {u"encoding"_s, encodingName(report.encoding)},
+        {u"status"_s, report.read.status},
+        {u"tables"_s, tables},
+        {u"layers"_s, layers},
+    };
+}
+
+QString toText(const InfoReport& report)
+{
+    QString out;
+    out += u"file: "_s + report.file + u'\n';
+    out += u"version: "_s + (report.version.isEmpty() ? u"(none)"_s : report.version) + u'\n';
+    out += u"encoding: "_s + encodingName(report.encoding) + u'\n';
+    out += u"status: "_s + (report.read.status.isEmpty() ? u"complete"_s : report.read.status) + u'\n';
+    out += u"tables:\n"_s;
+    for (const auto& [name, count] : tableCounts(*report.drawing)) {
+        out += u"  %1 %2\n"_s.arg(name, -16).arg(count);
+    }
+    out += u"layers: (name, colour, linetype, visible)\n"_s;
+    for (const TLayer& layer : report.drawing->LayerAry) {
+        out += u"  %1 %2 %3 %4\n"_s.arg(layer.Name)
+                   .arg(layer.color)
+                   .arg(layer.ltype)
+                   .arg(layer.visible ? u"yes"_s : u"no"_s);
+    }
+    return out;
+}
+
+} // namespace
+
+int runInfo(const QStringList& args)
+{
+    QString fileName;
+    bool json = false;
+    for (const QString& arg : args) {
+        if (arg == u"--json") {
+            json = true;
+        } else if (arg.startsWith(u"--") || !fileName.isEmpty()) {
+            printError(u"unexpected argument '%1'; usage: zelkova-cli info FILE.dxf [--json]"_s.arg(arg));
+            return ExitNotRead;
+        } else {
+            fileName = arg;
+        }
+    }
+    if (fileName.isEmpty()) {
+        printError(u"no file given; usage: zelkova-cli info FILE.dxf [--json]"_s);
+        return ExitNotRead;
+    }
+    const QFileInfo info(fileName);
+    if (!info.isFile()) {
+        printError(u"no such file: %1"_s.arg(fileName));
+        return ExitNotRead;
+    }
+    if (isRefusedDxfHead(ReadFileHead(fileName))) {
+        printError(u"%1: AutoCAD Binary DXF (a DWG file or a binary DXF file; only ASCII DXF is read)"_s.arg(fileName));
+        return ExitNotRead;
+    }
+    const DxfVersionResult version = GetDxfVersion(fileName);
+    if (!version.ok) {
+        printError(u"%1: the file cannot be opened"_s.arg(fileName));
+        return ExitReadError;
+    }
+
+    TDrawing drawing;
+    InfoReport report;
+    report.file = info.fileName();
+    report.encoding = encodingForDxfVersion(version.version);
+    report.read = ReadDxfFile(drawing, fileName, report.encoding);
+    report.version = report.read.version;
+    report.drawing = &drawing;
+
+    const QByteArray out = json ? QJsonDocument(toJson(report)).toJson(QJsonDocument::Indented)
+                                : toText(report).toUtf8();
+    std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout);
+    if (!report.read.complete()) {
+        const QString message = report.read.messageText.isEmpty() ? report.read.status : report.read.messageText;
+        printError(u"%1 (status %2)"_s.arg(message, report.read.status));
+        return ExitReadError;
+    }
+    return ExitComplete;
 }
 
 } // namespace zelkova::cli

@@ -1,0 +1,147 @@
+#include "dxf/dxf_pair_scanner.h"
+
+#include <cstring>
+
+#include <QIODevice>
+
+namespace zelkova {
+
+namespace {
+
+// Room for two lines of the longest accepted length, their line breaks and a good chunk more,
+// so that every refill reads at least ~750 KiB.
+constexpr std::size_t ChunkBytes = 1024 * 1024;
+
+std::string_view trimmed(const char* begin, const char* end)
+{
+    while (begin < end && static_cast<unsigned char>(*begin) <= 32) {
+        ++begin;
+    }
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 32) {
+        --end;
+    }
+    return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+} // namespace
+
+DxfPairScanner::DxfPairScanner(QByteArrayView bytes)
+    : m_data(bytes.data())
+    , m_size(static_cast<std::size_t>(bytes.size()))
+    , m_atEnd(true)
+{
+}
+
+DxfPairScanner::DxfPairScanner(QIODevice& device)
+    : m_device(&device)
+    , m_buffer(ChunkBytes)
+    , m_data(m_buffer.data())
+{
+}
+
+DxfPairScanner::LineEnd DxfPairScanner::scanLine(std::size_t& pos, std::string_view& line) const
+{
+    const char* const begin = m_data + pos;
+    const char* const end = m_data + m_size;
+    const char* s = begin;
+    for (;;) {
+        // Bytes above CR are by far the most common; the checks below run once per line.
+        while (s < end && static_cast<unsigned char>(*s) > '\r') {
+            ++s;
+        }
+        if (s == end || *s == '\n' || *s == '\r' || *s == '\0') {
+            break;
+        }
+        ++s; // tab and the other control bytes belong to the line
+    }
+    if (static_cast<std::size_t>(s - begin) > MaxLineBytes) {
+        return LineEnd::TooLong;
+    }
+    if (s == end) {
+        if (!m_atEnd) {
+            return LineEnd::Incomplete;
+        }
+        line = trimmed(begin, s);
+        pos = m_size;
+        return LineEnd::Complete;
+    }
+    if (*s == '\0') {
+        return LineEnd::ZeroByte;
+    }
+    const char* next = s + 1;
+    if (*s == '\r') {
+        if (next == end && !m_atEnd) {
+            return LineEnd::Incomplete; // the LF of a CR LF may be in the next chunk
+        }
+        if (next < end && *next == '\n') {
+            ++next;
+        }
+    }
+    line = trimmed(begin, s);
+    pos = static_cast<std::size_t>(next - m_data);
+    return LineEnd::Complete;
+}
+
+bool DxfPairScanner::refill()
+{
+    const std::size_t kept = m_size - m_pos;
+    if (kept > 0 && m_pos > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_pos, kept);
+    }
+    m_pos = 0;
+    m_size = kept;
+    while (m_size < m_buffer.size()) {
+        const qint64 got = m_device->read(m_buffer.data() + m_size, static_cast<qint64>(m_buffer.size() - m_size));
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            m_atEnd = true;
+            break;
+        }
+        m_size += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+DxfPairScanner::Status DxfPairScanner::next(std::string_view& code, std::string_view& value)
+{
+    for (;;) {
+        if (m_pos == m_size) {
+            if (m_atEnd) {
+                return Status::End;
+            }
+            if (!refill()) {
+                return Status::ReadError;
+            }
+            continue;
+        }
+        std::size_t pos = m_pos;
+        LineEnd ending = scanLine(pos, code);
+        if (ending == LineEnd::Complete) {
+            if (pos == m_size && m_atEnd) {
+                value = {}; // the text ends after the code line
+            } else if (pos == m_size) {
+                ending = LineEnd::Incomplete;
+            } else {
+                ending = scanLine(pos, value);
+            }
+        }
+        switch (ending) {
+        case LineEnd::Complete:
+            m_pos = pos;
+            return Status::Pair;
+        case LineEnd::Incomplete:
+            if (!refill()) {
+                return Status::ReadError;
+            }
+            continue; // scan the pair again from its start
+        case LineEnd::TooLong:
+            return Status::LineTooLong;
+        case LineEnd::ZeroByte:
+            return Status::NotText;
+        }
+    }
+}
+
+} // namespace zelkova

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include <QByteArrayView>
+
+class QIODevice;
+
+// Splits ASCII DXF text into group-code/value line pairs in one forward pass, without copying
+// or decoding. Lines end at CR, LF or CR LF; both lines of a pair come back trimmed of the bytes
+// 0 to 32 at both ends. Works on a whole buffer, or on a device that it reads in bounded chunks.
+namespace zelkova {
+
+class DxfPairScanner final {
+public:
+    // What next() found.
+    enum class Status {
+        Pair, ///< a pair was read; at the end of the text a missing value line reads as empty
+        End, ///< the text is exhausted
+        LineTooLong, ///< a line is longer than MaxLineBytes; nothing more can be read
+        NotText, ///< a line holds a zero byte, so this is not a text file
+        ReadError, ///< the device failed to deliver more bytes
+    };
+
+    // The longest line accepted, in bytes without its line break. Longer lines stop the scan so
+    // that a file without line breaks never makes the scanner hold more than a bounded buffer.
+    static constexpr std::size_t MaxLineBytes = 64 * 1024;
+
+    // Scans a whole buffer, which must outlive the scanner.
+    explicit DxfPairScanner(QByteArrayView bytes);
+    // Scans what the device delivers from its current position, reading in chunks.
+    explicit DxfPairScanner(QIODevice& device);
+
+    DxfPairScanner(const DxfPairScanner&) = delete;
+    DxfPairScanner& operator=(const DxfPairScanner&) = delete;
+
+    // Reads the next pair; the views stay valid until the next call.
+    Status next(std::string_view& code, std::string_view& value);
+
+private:
+    enum class LineEnd { Complete, Incomplete, TooLong, ZeroByte };
+    LineEnd scanLine(std::size_t& pos, std::string_view& line) const;
+    // Moves the unread bytes to the front of the buffer and appends what the device gives.
+    bool refill();
+
+    QIODevice* m_device = nullptr;
+    std::vector<char> m_buffer; // only when reading from a device
+    const char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_pos = 0;
+    bool m_atEnd = false; // no more bytes will come after m_size
+};
+
+} // namespace zelkova

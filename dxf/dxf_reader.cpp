@@ -1,0 +1,1293 @@
+#include "dxf/dxf_reader.h"
+
+#include <bit>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include "dxf/dxf_constants.h"
+#include "dxf/dxf_number.h"
+#include "dxf/dxf_pair_scanner.h"
+
+namespace zelkova {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+constexpr int ProgressMaximum = 50;
+constexpr std::int32_t NoGroupCode = -999;
+constexpr SmallInt ByLayerColor = 256;
+
+// Thrown by a field conversion that fails; the pair loop turns it into the position status.
+struct BadValue { };
+
+// One mark per entity kind, in the order in which the field step tests them.
+enum Kind : unsigned {
+    KindLine,
+    KindCircle,
+    KindArc,
+    KindLwPolyline,
+    KindPolyline,
+    KindText,
+    KindInsert,
+    KindFace,
+    KindEllipse,
+    KindSolid,
+    KindLeader,
+    KindSpline,
+    KindDimension,
+};
+
+constexpr std::uint32_t bit(Kind kind)
+{
+    return std::uint32_t {1} << kind;
+}
+
+// Where the record of a kind that is being filled lives.
+struct RecordRef {
+    bool block = false; // in a block-definition table
+    std::size_t index = 0;
+    std::size_t blockIndex = 0; // for a reference inside a block: the BlockAry entry
+};
+
+// The kind that a group 0 value starts, if any.
+bool kindOf(std::string_view value, Kind& kind)
+{
+    static constexpr std::pair<std::string_view, Kind> Names[] = {
+        {"LINE", KindLine},
+        {"CIRCLE", KindCircle},
+        {"ARC", KindArc},
+        {"LWPOLYLINE", KindLwPolyline},
+        {"POLYLINE", KindPolyline},
+        {"TEXT", KindText},
+        {"ATTRIB", KindText},
+        {"MTEXT", KindText},
+        {"INSERT", KindInsert},
+        {"3DFACE", KindFace},
+        {"ELLIPSE", KindEllipse},
+        {"SOLID", KindSolid},
+        {"LEADER", KindLeader},
+        {"SPLINE", KindSpline},
+        {"DIMENSION", KindDimension},
+    };
+    for (const auto& [name, k] : Names) {
+        if (value == name) {
+            kind = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isAscii(std::string_view bytes)
+{
+    unsigned char any = 0;
+    for (const char c : bytes) {
+        any |= static_cast<unsigned char>(c);
+    }
+    return any < 0x80;
+}
+
+void setCoordinate(TAcadPoint& point, int axis, double value)
+{
+    switch (axis) {
+    case 0:
+        point.x = value;
+        break;
+    case 1:
+        point.y = value;
+        break;
+    default:
+        point.z = value;
+        break;
+    }
+}
+
+struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
+};
+
+// One shared QString per distinct name, so that a million records on twenty layers hold twenty
+// strings, and a name is decoded once.
+class NameTable final {
+public:
+    template <typename Make> const QString& get(std::string_view bytes, Make make)
+    {
+        if (m_last && bytes == m_lastKey) {
+            return *m_last;
+        }
+        auto it = m_names.find(bytes);
+        if (it == m_names.end()) {
+            it = m_names.emplace(std::string(bytes), make(bytes)).first;
+        }
+        m_lastKey = it->first;
+        m_last = &it->second;
+        return it->second;
+    }
+
+private:
+    std::unordered_map<std::string, QString, ViewHash, std::equal_to<>> m_names;
+    std::string_view m_lastKey; // points into the map's own key, which never moves
+    const QString* m_last = nullptr;
+};
+
+class DxfReader final {
+public:
+    DxfReader(TDrawing& drawing, TextEncoding encoding, const QString& fileName, const DxfProgress& progress)
+        : m_d(drawing)
+        , m_encoding(encoding)
+        , m_fileName(fileName)
+        , m_progress(progress)
+    {
+        m_d.clearTables();
+    }
+
+    void run(DxfPairScanner& scanner, qint64 byteCount);
+    void setFailure(const QString& status, const QString& message, qint64 line = 0)
+    {
+        m_result.status = status;
+        m_result.messageCaption = u"DxfReport"_s;
+        m_result.messageText = message;
+        m_result.errorLine = line;
+    }
+    DxfReadResult close();
+
+private:
+    void pair(std::int32_t code, std::string_view value);
+    void layerStep(std::int32_t code, std::string_view value);
+    void viewStep(std::int32_t code, std::string_view value);
+    void blockHeaderStep(std::int32_t code, std::string_view value);
+    void entityStep(std::int32_t code, std::string_view value);
+    void fieldStep(Kind kind, std::int32_t code, std::string_view value);
+    void vertexStep(std::int32_t code, std::string_view value);
+    void startRecord(Kind kind, std::string_view value);
+
+    void lineField(std::int32_t code, std::string_view value);
+    void circleField(std::int32_t code, std::string_view value);
+    void arcField(std::int32_t code, std::string_view value);
+    void lwPolylineField(std::int32_t code, std::string_view value);
+    void polylineField(std::int32_t code, std::string_view value);
+    void textField(std::int32_t code, std::string_view value);
+    void insertField(std::int32_t code, std::string_view value);
+    void faceField(std::int32_t code, std::string_view value);
+    void ellipseField(std::int32_t code, std::string_view value);
+    void solidField(std::int32_t code, std::string_view value);
+    void leaderField(std::int32_t code, std::string_view value);
+    void splineField(std::int32_t code, std::string_view value);
+    void dimensionField(std::int32_t code, std::string_view value);
+
+    bool polylineHeaderGroup(TLwpBlk& r, std::int32_t code, std::string_view value);
+
+    // The groups 8 (layer), 6 (linetype, upper case) and 60 (visibility) of a record.
+    template <typename T> bool commonGroup(T& r, std::int32_t code, std::string_view value)
+    {
+        switch (code) {
+        case 8:
+            r.layer = name(value);
+            return true;
+        case 6:
+            r.ltype = upperName(value);
+            return true;
+        case 60:
+            r.code60 = smallInt(value);
+            return true;
+        default:
+            return false;
+        }
+    }
+    // The extrusion groups 210, 220 and 230.
+    template <typename T> static bool extrusionGroup(T& r, std::int32_t code, std::string_view value)
+    {
+        if (code != 210 && code != 220 && code != 230) {
+            return false;
+        }
+        setCoordinate(r.code210, (code - 210) / 10, real(value));
+        return true;
+    }
+    // The groups first, first + 10 and first + 20 of a point.
+    static bool pointGroup(TAcadPoint& point, std::int32_t first, std::int32_t code, std::string_view value)
+    {
+        if (code != first && code != first + 10 && code != first + 20) {
+            return false;
+        }
+        setCoordinate(point, (code - first) / 10, real(value));
+        return true;
+    }
+
+    // Appends a vertex to the vertex table of the polyline's side.
+    void appendVertex(const RecordRef& polyline, double x, double z);
+    std::vector<TLwpVer>& vertexTable(const RecordRef& polyline)
+    {
+        return polyline.block ? m_d.BlkLwpVerAry : m_d.LwpVerAry;
+    }
+
+    template <typename T> T& record(std::vector<T>& drawingTable, std::vector<T>& blockTable, Kind kind)
+    {
+        const RecordRef& ref = m_ref[kind];
+        return ref.block ? blockTable[ref.index] : drawingTable[ref.index];
+    }
+    TInsertBlk& insertRecord()
+    {
+        const RecordRef& ref = m_ref[KindInsert];
+        return ref.block ? m_d.BlockAry[ref.blockIndex].InsertAry[ref.index] : m_d.ModelInsertAry[ref.index];
+    }
+
+    // Settles a finished record's colour: by layer becomes the layer's colour; inside a block
+    // body, layer "0" and by-block colours take the layer's colour as well.
+    void settleColor(SmallInt& color, const QString& layer)
+    {
+        if (color == ByLayerColor) {
+            color = layerColor(layer);
+        }
+        if (m_blockBody && (color == 0 || layer == u"0")) {
+            color = layerColor(layer);
+        }
+    }
+    void finish(Kind kind) { m_marks &= ~bit(kind); }
+
+    SmallInt layerColor(const QString& name);
+
+    QString text(std::string_view bytes)
+    {
+        const auto size = static_cast<qsizetype>(bytes.size());
+        if (isAscii(bytes)) {
+            return QString::fromLatin1(bytes.data(), size);
+        }
+        return decodeText(QByteArrayView(bytes.data(), size), m_encoding);
+    }
+    const QString& name(std::string_view bytes)
+    {
+        return m_names.get(bytes, [this](std::string_view b) { return text(b); });
+    }
+    const QString& upperName(std::string_view bytes)
+    {
+        return m_upperNames.get(bytes, [this](std::string_view b) { return text(b).toUpper(); });
+    }
+    static SmallInt smallInt(std::string_view bytes)
+    {
+        const std::optional<std::int32_t> value = parseDxfInteger(bytes);
+        if (!value) {
+            throw BadValue {};
+        }
+        return lowSixteenBits(*value);
+    }
+    static double real(std::string_view bytes)
+    {
+        const std::optional<double> value = parseDxfReal(bytes);
+        if (!value) {
+            throw BadValue {};
+        }
+        return *value;
+    }
+
+    TDrawing& m_d;
+    TextEncoding m_encoding;
+    const QString& m_fileName;
+    const DxfProgress& m_progress;
+    DxfReadResult m_result;
+    NameTable m_names;
+    NameTable m_upperNames;
+    QHash<QString, int> m_layerIndex; // first LayerAry index of each name
+    bool m_layerIndexStale = true;
+
+    bool m_headerSeen = false;
+    bool m_versionMark = false;
+    bool m_tableSeen = false;
+    bool m_inLayerTable = false;
+    bool m_layerEntryOpen = false;
+    std::size_t m_layerEntry = 0;
+    bool m_inViewTable = false;
+    bool m_viewEntryOpen = false;
+    bool m_inBlocks = false;
+    bool m_blockHeader = false;
+    bool m_blockBody = false;
+    bool m_inEntities = false;
+    std::uint32_t m_marks = 0;
+    RecordRef m_ref[KindDimension + 1];
+    bool m_vertexReading = false;
+    std::int64_t m_leaderVertex = -1;
+    QString m_blockName;
+};
+
+SmallInt DxfReader::layerColor(const QString& layerName)
+{
+    if (m_layerIndexStale) {
+        m_layerIndex.clear();
+        for (std::size_t i = 0; i < m_d.LayerAry.size(); ++i) {
+            if (!m_layerIndex.contains(m_d.LayerAry[i].Name)) {
+                m_layerIndex.insert(m_d.LayerAry[i].Name, static_cast<int>(i));
+            }
+        }
+        m_layerIndexStale = false;
+    }
+    const auto it = m_layerIndex.constFind(layerName);
+    if (it != m_layerIndex.cend()) {
+        return m_d.LayerAry[static_cast<std::size_t>(*it)].color;
+    }
+    m_d.LayerAry.push_back(makeDefaultLayer(layerName));
+    m_layerIndex.insert(layerName, static_cast<int>(m_d.LayerAry.size() - 1));
+    return 7;
+}
+
+void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
+{
+    int position = 0;
+    if (m_progress) {
+        m_progress(position, ProgressMaximum);
+    }
+    const std::int64_t expectedPairs = static_cast<std::int64_t>(byteCount) * 65 / 1024;
+    const std::int64_t progressStep = expectedPairs / ProgressMaximum + 1;
+
+    std::int64_t n = 0;
+    std::string_view codeText;
+    std::string_view valueText;
+    for (;;) {
+        const DxfPairScanner::Status status = scanner.next(codeText, valueText);
+        if (status == DxfPairScanner::Status::End) {
+            return;
+        }
+        if (status == DxfPairScanner::Status::ReadError) {
+            setFailure(u"busy"_s, u"DXFファイルは使用中です．"_s);
+            return;
+        }
+        if (status != DxfPairScanner::Status::Pair) {
+            // A line longer than any DXF line, or a zero byte: not a DXF text file.
+            setFailure(u"error"_s, u"DXFファイル読み込み失敗．"_s, 2 * (n + 1) - 1);
+            return;
+        }
+        ++n;
+        if (n % progressStep == 0 && position < ProgressMaximum) {
+            ++position;
+            if (m_progress) {
+                m_progress(position, ProgressMaximum);
+            }
+        }
+        const std::optional<std::int32_t> code = parseDxfInteger(codeText);
+        try {
+            pair(code ? *code : NoGroupCode, valueText);
+        } catch (const BadValue&) {
+            const QString code2 = text(codeText);
+            const QString value2 = text(valueText);
+            const QString first = QString::number(2 * n - 1);
+            const QString second = QString::number(2 * n);
+            setFailure(first + u':' + code2 + u'/' + second + u':' + value2,
+                QFileInfo(m_fileName).fileName() + u'\n' + first + u" 行=" + code2 + u'\n' + second + u" 行="
+                    + value2,
+                2 * n - 1);
+            return;
+        }
+    }
+}
+
+void DxfReader::pair(std::int32_t code, std::string_view value)
+{
+    if (code == NoGroupCode) {
+        return;
+    }
+    // Step 1: the version in the header.
+    if (m_headerSeen) {
+        if (m_result.version.isEmpty()) {
+            if (m_versionMark) {
+                if (code == 1) {
+                    m_result.version = text(value);
+                }
+            } else if (code == 9 && value == "$ACADVER") {
+                m_versionMark = true;
+            }
+        }
+    } else if (code == 2 && value == "HEADER") {
+        m_headerSeen = true;
+    }
+    // Steps 2 to 4: the LAYER and VIEW tables.
+    if (m_inLayerTable) {
+        layerStep(code, value);
+    }
+    if (m_inViewTable) {
+        viewStep(code, value);
+    }
+    if (m_tableSeen && code == 2) {
+        if (value == "LAYER") {
+            m_inLayerTable = true;
+        } else if (value == "VIEW") {
+            m_inViewTable = true;
+        }
+    }
+    // The group 0 that closes a block or a section is the first group 0 after the last entity
+    // there, so it finishes that entity (settles its colour, drops an empty text) before it
+    // closes; otherwise the last entity of the drawing would keep the by-layer colour.
+    const bool closing = code == 0 && (value == "ENDBLK" || value == "ENDSEC");
+    bool entitiesDone = false;
+    if (closing && (m_blockBody || m_inEntities)) {
+        entityStep(code, value);
+        entitiesDone = true;
+    }
+    // Step 5: ends.
+    if (code == 0) {
+        if (value == "TABLE") {
+            m_tableSeen = true;
+        } else if (value == "ENDBLK") {
+            m_blockBody = false;
+        } else if (value == "ENDSEC") {
+            m_inBlocks = false;
+            m_inEntities = false;
+            m_blockBody = false;
+            m_viewEntryOpen = false;
+        }
+    }
+    // Step 6: the block header.
+    if (m_inBlocks && m_blockHeader) {
+        blockHeaderStep(code, value);
+    }
+    // Step 7: entities.
+    if ((m_blockBody || m_inEntities) && !entitiesDone) {
+        entityStep(code, value);
+    }
+    // Step 8: block start.
+    if (m_inBlocks && code == 0 && value == "BLOCK") {
+        m_d.BlockAry.emplace_back();
+        m_blockHeader = true;
+    }
+    // Step 9: section start.
+    if (code == 2) {
+        if (!m_inBlocks && value == "BLOCKS") {
+            m_inBlocks = true;
+            m_blockHeader = false;
+        } else if (!m_inEntities && value == "ENTITIES") {
+            m_inEntities = true;
+        }
+    }
+}
+
+void DxfReader::layerStep(std::int32_t code, std::string_view value)
+{
+    if (m_layerEntryOpen) {
+        TLayer& layer = m_d.LayerAry[m_layerEntry];
+        switch (code) {
+        case 0:
+            m_layerEntryOpen = false;
+            break;
+        case 2:
+            layer.Name = name(value);
+            m_layerIndexStale = true;
+            break;
+        case 6:
+            layer.ltype = upperName(value);
+            break;
+        case 70:
+            layer.code70 = smallInt(value);
+            if (layer.code70 & 1) {
+                layer.visible = false;
+            }
+            break;
+        case 62:
+            layer.color = smallInt(value);
+            if (layer.color < 0) {
+                layer.visible = false;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (code == 0 && value == "ENDTAB") {
+        m_inLayerTable = false;
+        m_tableSeen = false;
+    }
+    if (code == 0 && value == "LAYER") {
+        m_d.LayerAry.push_back(makeDefaultLayer(QString()));
+        m_layerEntry = m_d.LayerAry.size() - 1;
+        m_layerEntryOpen = true;
+        m_layerIndexStale = true;
+    }
+}
+
+void DxfReader::viewStep(std::int32_t code, std::string_view value)
+{
+    if (m_viewEntryOpen) {
+        TViewTbl& view = m_d.ViewAry.back();
+        switch (code) {
+        case 2:
+            view.name = text(value);
+            break;
+        case 10:
+            view.center.x = real(value);
+            break;
+        case 20:
+            view.center.y = real(value);
+            break;
+        case 40:
+            view.height = real(value);
+            break;
+        case 41:
+            view.width = real(value);
+            break;
+        case 70:
+            view.code70 = smallInt(value);
+            break;
+        default:
+            break;
+        }
+    }
+    if (code == 0 && value == "VIEW") {
+        m_d.ViewAry.emplace_back();
+        m_viewEntryOpen = true;
+    }
+    if (code == 0 && value == "ENDTAB") {
+        m_inViewTable = false;
+        m_viewEntryOpen = false;
+        m_tableSeen = false;
+    }
+}
+
+void DxfReader::blockHeaderStep(std::int32_t code, std::string_view value)
+{
+    TBlockBlk& block = m_d.BlockAry.back();
+    switch (code) {
+    case 0:
+        m_blockHeader = false;
+        m_blockBody = true;
+        break;
+    case 2:
+        block.name = name(value);
+        m_blockName = block.name;
+        break;
+    case 8:
+        block.layer = name(value);
+        break;
+    case 6:
+        block.ltype = upperName(value);
+        break;
+    case 10:
+    case 20:
+    case 30:
+        setCoordinate(block.base, code / 10 - 1, real(value));
+        break;
+    default:
+        break;
+    }
+}
+
+void DxfReader::entityStep(std::int32_t code, std::string_view value)
+{
+    if (m_marks != 0) {
+        fieldStep(static_cast<Kind>(std::countr_zero(m_marks)), code, value);
+    }
+    if (m_vertexReading) {
+        vertexStep(code, value);
+    }
+    Kind kind {};
+    if (code == 0 && kindOf(value, kind)) {
+        startRecord(kind, value);
+    }
+}
+
+void DxfReader::fieldStep(Kind kind, std::int32_t code, std::string_view value)
+{
+    switch (kind) {
+    case KindLine:
+        lineField(code, value);
+        break;
+    case KindCircle:
+        circleField(code, value);
+        break;
+    case KindArc:
+        arcField(code, value);
+        break;
+    case KindLwPolyline:
+        lwPolylineField(code, value);
+        break;
+    case KindPolyline:
+        polylineField(code, value);
+        break;
+    case KindText:
+        textField(code, value);
+        break;
+    case KindInsert:
+        insertField(code, value);
+        break;
+    case KindFace:
+        faceField(code, value);
+        break;
+    case KindEllipse:
+        ellipseField(code, value);
+        break;
+    case KindSolid:
+        solidField(code, value);
+        break;
+    case KindLeader:
+        leaderField(code, value);
+        break;
+    case KindSpline:
+        splineField(code, value);
+        break;
+    case KindDimension:
+        dimensionField(code, value);
+        break;
+    }
+}
+
+void DxfReader::lineField(std::int32_t code, std::string_view value)
+{
+    TAcadLineBlk& r = record(m_d.LineAry, m_d.BlkLineAry, KindLine);
+    switch (code) {
+    case 0:
+        settleColor(r.color, r.layer);
+        finish(KindLine);
+        break;
+    case 62:
+        r.color = smallInt(value);
+        break;
+    default:
+        commonGroup(r, code, value) || pointGroup(r.st, 10, code, value) || pointGroup(r.ed, 11, code, value);
+        break;
+    }
+}
+
+void DxfReader::circleField(std::int32_t code, std::string_view value)
+{
+    TCircleBlk& r = record(m_d.CircleAry, m_d.BlkCircleAry, KindCircle);
+    switch (code) {
+    case 0:
+        settleColor(r.color, r.layer);
+        finish(KindCircle);
+        break;
+    case 62:
+        r.color = smallInt(value);
+        break;
+    case 67:
+        r.code67 = smallInt(value);
+        break;
+    case 40:
+        r.hankei = real(value);
+        break;
+    default:
+        commonGroup(r, code, value) || extrusionGroup(r, code, value) || pointGroup(r.center, 10, code, value);
+        break;
+    }
+}
+
+void DxfReader::arcField(std::int32_t code, std::string_view value)
+{
+    TArcBlk& r = record(m_d.ArcAry, m_d.BlkArcAry, KindArc);
+    switch (code) {
+    case 0:
+        settleColor(r.color, r.layer);
+        finish(KindArc);
+        break;
+    case 62:
+        r.color = smallInt(value);
+        break;
+    case 67:
+        r.code67 = smallInt(value);
+        break;
+    case 40:
+        r.hankei = real(value);
+        break;
+    case 50:
+        r.st = real(value);
+        break;
+    case 51:
+        r.ed = real(value);
+        break;
+    default:
+        commonGroup(r, code, value) || extrusionGroup(r, code, value) || pointGroup(r.center, 10, code, value);
+        break;
+    }
+}
+
+void DxfReader::appendVertex(const RecordRef& polyline, double x, double z)
+{
+    const TLwpBlk& owner = polyline.block ? m_d.BlkLwpAry[polyline.index] : m_d.LwpAry[polyline.index];
+    TLwpVer& vertex = vertexTable(polyline).emplace_back();
+    vertex.ihand = owner.ihand;
+    vertex.code10 = {x, 0.0, z};
+    vertex.code42 = 0.0;
+}
+
+bool DxfReader::polylineHeaderGroup(TLwpBlk& r, std::int32_t code, std::string_view value)
+{
+    switch (code) {
+    case 62:
+        r.color = smallInt(value);
+        return true;
+    case 67:
+        r.code67 = smallInt(value);
+        return true;
+    case 38:
+        r.code38 = real(value);
+        return true;
+    case 70:
+        r.code70 = smallInt(value);
+        return true;
+    case 71:
+        r.code71 = smallInt(value);
+        return true;
+    case 72:
+        r.code72 = smallInt(value);
+        return true;
+    case 73:
+        r.code73 = smallInt(value);
+        return true;
+    case 74:
+        r.code74 = smallInt(value);
+        return true;
+    default:
+        return commonGroup(r, code, value) || extrusionGroup(r, code, value);
+    }
+}
+
+void DxfReader::lwPolylineField(std::int32_t code, std::string_view value)
+{
+    const RecordRef& ref = m_ref[KindLwPolyline];
+    TLwpBlk& r = record(m_d.LwpAry, m_d.BlkLwpAry, KindLwPolyline);
+    std::vector<TLwpVer>& vertices = vertexTable(ref);
+    switch (code) {
+    case 0:
+        finish(KindLwPolyline);
+        break;
+    case 10: {
+        const double x = real(value);
+        settleColor(r.color, r.layer);
+        appendVertex(ref, x, r.code38);
+        break;
+    }
+    case 20:
+        if (!vertices.empty()) {
+            vertices.back().code10.y = real(value);
+        }
+        break;
+    case 42:
+        if (!vertices.empty()) {
+            vertices.back().code42 = real(value);
+        }
+        break;
+    default:
+        polylineHeaderGroup(r, code, value);
+        break;
+    }
+}
+
+void DxfReader::polylineField(std::int32_t code, std::string_view value)
+{
+    TLwpBlk& r = record(m_d.LwpAry, m_d.BlkLwpAry, KindPolyline);
+    if (code != 0) {
+        polylineHeaderGroup(r, code, value);
+        return;
+    }
+    settleColor(r.color, r.layer);
+    if (value == "VERTEX") {
+        finish(KindPolyline);
+        m_vertexReading = true;
+    } else if (value == "SEQEND") {
+        finish(KindPolyline);
+    }
+}
+
+void DxfReader::vertexStep(std::int32_t code, std::string_view value)
+{
+    std::vector<TLwpVer>& vertices = vertexTable(m_ref[KindPolyline]);
+    switch (code) {
+    case 0:
+        if (value == "SEQEND") {
+            m_vertexReading = false;
+        }
+        break;
+    case 10:
+        appendVertex(m_ref[KindPolyline], real(value), 0.0);
+        break;
+    case 20:
+        if (!vertices.empty()) {
+            vertices.back().code10.y = real(value);
+        }
+        break;
+    case 30:
+        if (!vertices.empty()) {
+            vertices.back().code10.z = real(value);
+        }
+        break;
+    case 42:
+        if (!vertices.empty()) {
+            vertices.back().code42 = real(value);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void DxfReader::textField(std::int32_t code, std::string_view value)
+{
+    TTextBlk& r = record(m_d.TextAry, m_d.BlkTextAry, KindText);
+    switch (code) {
+    case 0:
+        if (r.str.isEmpty()) {
+            // An empty text is dropped; the next text takes its slot.
+            const RecordRef& ref = m_ref[KindText];
+            std::vector<TTextBlk>& table = ref.block ? m_d.BlkTextAry : m_d.TextAry;
+            table.erase(table.begin() + static_cast<std::ptrdiff_t>(ref.index));
+        } else {
+            settleColor(r.color, r.layer);
+        }
+        finish(KindText);
+        break;
+    case 8:
+        r.layer = name(value);
+        break;
+    case 1:
+    case 3:
+        r.str += text(value);
+        break;
+    case 40:
+        r.code40 = real(value);
+        break;
+    case 41:
+        r.code41 = real(value);
+        break;
+    case 44:
+        r.code44 = real(value);
+        break;
+    case 50:
+        r.code50 = real(value);
+        break;
+    case 70:
+        r.code70 = smallInt(value);
+        break;
+    case 71:
+        r.code71 = smallInt(value);
+        break;
+    case 72:
+        r.code72 = smallInt(value);
+        break;
+    case 73:
+        if (!r.atflag) {
+            r.code73 = smallInt(value);
+        }
+        break;
+    case 74:
+        if (r.atflag) {
+            r.code73 = smallInt(value);
+        }
+        break;
+    case 62:
+        r.color = smallInt(value);
+        break;
+    case 67:
+        r.code67 = smallInt(value);
+        break;
+    case 60:
+        r.code60 = smallInt(value);
+        break;
+    default:
+        extrusionGroup(r, code, value) || pointGroup(r.pt10, 10, code, value) || pointGroup(r.pt11, 11, code, value);
+        break;
+    }
+}
+
+void DxfReader::insertField(std::int32_t code, std::string_view value)
+{
+    TInsertBlk& r = insertRecord();
+    switch (code) {
+    case 0:
+        settleColor(r.color, r.layer);
+        finish(KindInsert);
+        break;
+    case 62:
+        r.color = smallInt(value);
+        break;
+    case 67:
+        r.code67 = smallInt(value);
+        break;
+    case 2:
+        r.name = name(value);
+        break;
+    case 41:
+        r.scale.x = real(value);
+        break;
+    case 42:
+        r.scale.y = real(value);
+        break;
+    case 43:
+        r.scale.z = real(value);
+        break;
+    case 50:
+        r.rotate = real(value);
+        break;
+    case 66:
+        r.code66 = smallInt(value);
+        break;
+    default:
+        commonGroup(r, code, value) || pointGroup(r.base, 10, code, value);
+        break;
+    }
+}
+
+void DxfReader::faceField(std::int32_t code, std::string_view value)
+{
+    TFaceBlk& r = m_d.FaceAry[m_ref[KindFace].index];
+    switch (code) {
+    case 0:
+        settleColor(r.color, r.layer);
+        finish(KindFace);
+        break;
+    case 62:
+        r.color = smallInt(value);
+        break;
+    case 67:
+        r.code67 = smallInt(value);
+        break;
+    case 70:
+        r.code70 = smallInt(value);
+        break;
+    case 13:
+        r.pt[3].x = real(value);
+        r.count = 4;
+        break;
+    case 23:
+        r.pt[3].y = real(value);
+        break;
+    case 33:
+        r.pt[3].z = real(value);
+        break;
+    default:
+        commonGroup(r, code, value) || pointGroup(r.pt[0], 10, code, value) || pointGroup(r.pt[1], 11, code, value)
+            || pointGroup(r.pt[2], 12, code, value);
+        break;
+    }
+}
+
+void DxfReader::ellipseField(std::int32_t code, std::string_view value)
+{
+    TEllipseBlk& r = record(m_d.EllipseAry, m_d.BlkEllipseAry, KindEllipse);
+    switch (code) {
+    case 0:
+        settleColor(r.color, r.layer);
+        finish(KindEllipse);
+        break;
+    case 62:
+        r.color = smallInt(value);
+        break;
+    case 40:
+        r.henpei = real(value);
+        break;
+    case 41:
+        r.kaisi = real(value);
+        break;
+    case 42:
+        r.owari = real(value);
+        break;
+    default:
+        commonGroup(r, code, value) || extrusionGroup(r, code, value) || pointGroup(r.center, 10, code, value)
+            || pointGroup(r.endpoint, 11, code, value);
+        break;
+    }
+}
+
+void DxfReader::solidField(std::int32_t code, std::string_view value)
+{
+    TSolidBlk& r = record(m_d.SolidAry, m_d.BlkSolidAry, KindSolid);
+    if (code == 0) {
+        settleColor(r.color, r.layer);
+        finish(KindSolid);
+        return;
+    }
+    commonGroup(r, code, value) || pointGroup(r.p1, 10, code, value) || pointGroup(r.p2, 11, code, value)
+        || pointGroup(r.p3, 12, code, value) || pointGroup(r.p4, 13, code, value);
+}
+
+void DxfReader::leaderField(std::int32_t code, std::string_view value)
+{
+    TLeaderBlk& r = m_d.LeaderAry[m_ref[KindLeader].index];
+    // These five groups are taken whenever they come.
+    if (code == 41) {
+        r.code41 = real(value);
+        return;
+    }
+    if (code == 76) {
+        r.code76 = smallInt(value);
+        m_leaderVertex = 0;
+        return;
+    }
+    if (commonGroup(r, code, value)) {
+        return;
+    }
+    if (code == 0 || m_leaderVertex >= r.code76) {
+        settleColor(r.color, r.layer);
+        m_leaderVertex = -1;
+        finish(KindLeader);
+        return;
+    }
+    // Only the first three vertices are kept; the index still counts the others.
+    TAcadPoint* const vertices[] = {&r.p1, &r.p2, &r.p3};
+    TAcadPoint* const vertex = m_leaderVertex >= 0 && m_leaderVertex < 3 ? vertices[m_leaderVertex] : nullptr;
+    if (code == 10 || code == 20 || code == 30) {
+        const double coordinate = real(value);
+        if (vertex) {
+            setCoordinate(*vertex, code / 10 - 1, coordinate);
+        }
+        if (code == 30) {
+            ++m_leaderVertex;
+        }
+    }
+}
+
+void DxfReader::splineField(std::int32_t code, std::string_view value)
+{
+    TSplineBlk& r = m_d.SplineAry[m_ref[KindSpline].index];
+    switch (code) {
+    case 0:
+        settleColor(r.color, r.layer);
+        finish(KindSpline);
+        break;
+    case 70:
+        r.code70 = smallInt(value);
+        break;
+    case 71:
+        r.code71 = smallInt(value);
+        break;
+    case 72:
+        r.code72 = smallInt(value);
+        break;
+    case 73:
+        r.code73 = smallInt(value);
+        break;
+    case 74:
+        r.code74 = smallInt(value);
+        break;
+    case 10:
+        r.code10Ary.push_back({real(value), 0.0, 0.0});
+        break;
+    case 20:
+        if (!r.code10Ary.empty()) {
+            r.code10Ary.back().y = real(value);
+        }
+        break;
+    case 30:
+        if (!r.code10Ary.empty()) {
+            r.code10Ary.back().z = real(value);
+        }
+        break;
+    case 40:
+        r.code40Ary.push_back(real(value));
+        break;
+    case 41:
+        r.code41Ary.push_back(real(value));
+        break;
+    default:
+        commonGroup(r, code, value);
+        break;
+    }
+}
+
+void DxfReader::dimensionField(std::int32_t code, std::string_view value)
+{
+    TDimensionBlk& r = m_d.DimensionAry[m_ref[KindDimension].index];
+    switch (code) {
+    case 0:
+        settleColor(r.color, r.layer);
+        finish(KindDimension);
+        break;
+    case 62:
+        r.color = smallInt(value);
+        break;
+    case 2:
+        r.dimblkName = name(value);
+        break;
+    case 40:
+        r.code40 = real(value);
+        break;
+    case 50:
+        r.code50 = real(value);
+        break;
+    case 51:
+        r.code51 = real(value);
+        break;
+    case 70:
+        r.dimtype = smallInt(value);
+        break;
+    default:
+        commonGroup(r, code, value) || extrusionGroup(r, code, value) || pointGroup(r.p0, 10, code, value)
+            || pointGroup(r.p1, 11, code, value) || pointGroup(r.p2, 12, code, value)
+            || pointGroup(r.p3, 13, code, value) || pointGroup(r.p4, 14, code, value)
+            || pointGroup(r.p5, 15, code, value) || pointGroup(r.P6, 16, code, value);
+        break;
+    }
+}
+
+// The defaults that most entity records start with.
+template <typename T> void setCommonDefaults(T& r)
+{
+    r.layer = u"0"_s;
+    r.ltype = u"BYLAYER"_s;
+    r.color = ByLayerColor;
+}
+
+void DxfReader::startRecord(Kind kind, std::string_view value)
+{
+    const bool block = m_blockBody;
+    RecordRef ref {block, 0, 0};
+    // Appends a zero-filled record to the table of the record's side, with the common defaults.
+    auto start = [&](auto& drawingTable, auto& blockTable, bool setBlockName) -> auto& {
+        auto& table = block ? blockTable : drawingTable;
+        auto& r = table.emplace_back();
+        ref.index = table.size() - 1;
+        setCommonDefaults(r);
+        if (block && setBlockName) {
+            r.bname = m_blockName;
+        }
+        return r;
+    };
+    switch (kind) {
+    case KindLine:
+        start(m_d.LineAry, m_d.BlkLineAry, true).code210 = DefaultExtrusion;
+        break;
+    case KindCircle:
+        start(m_d.CircleAry, m_d.BlkCircleAry, true).code210 = DefaultExtrusion;
+        break;
+    case KindArc:
+        start(m_d.ArcAry, m_d.BlkArcAry, true).code210 = DefaultExtrusion;
+        break;
+    case KindLwPolyline:
+    case KindPolyline: {
+        TLwpBlk& r = start(m_d.LwpAry, m_d.BlkLwpAry, true);
+        r.code210 = DefaultExtrusion;
+        r.ihand = static_cast<std::int32_t>(ref.index);
+        break;
+    }
+    case KindText: {
+        std::vector<TTextBlk>& table = block ? m_d.BlkTextAry : m_d.TextAry;
+        TTextBlk& r = table.emplace_back();
+        ref.index = table.size() - 1;
+        if (block) {
+            r.bname = m_blockName;
+        }
+        r.color = ByLayerColor;
+        r.code41 = 1.0;
+        r.code44 = 1.0;
+        r.code210 = DefaultExtrusion;
+        r.mtflag = value == "MTEXT";
+        r.atflag = value == "ATTRIB";
+        break;
+    }
+    case KindInsert: {
+        if (block && m_d.BlockAry.empty()) {
+            return;
+        }
+        std::vector<TInsertBlk>& table = block ? m_d.BlockAry.back().InsertAry : m_d.ModelInsertAry;
+        TInsertBlk& r = table.emplace_back();
+        ref.index = table.size() - 1;
+        ref.blockIndex = block ? m_d.BlockAry.size() - 1 : 0;
+        setCommonDefaults(r);
+        r.scale = {1.0, 1.0, 1.0};
+        r.code210 = DefaultExtrusion;
+        r.dimBlkName = m_blockName;
+        break;
+    }
+    case KindFace:
+        if (block) {
+            return;
+        }
+        start(m_d.FaceAry, m_d.FaceAry, false).count = 3;
+        break;
+    case KindEllipse:
+        start(m_d.EllipseAry, m_d.BlkEllipseAry, false).code210 = DefaultExtrusion;
+        break;
+    case KindSolid:
+        start(m_d.SolidAry, m_d.BlkSolidAry, true);
+        break;
+    case KindLeader:
+        if (block) {
+            return;
+        }
+        start(m_d.LeaderAry, m_d.LeaderAry, false);
+        m_leaderVertex = -1;
+        break;
+    case KindSpline:
+        if (block) {
+            return;
+        }
+        start(m_d.SplineAry, m_d.SplineAry, false);
+        break;
+    case KindDimension:
+        if (block) {
+            return;
+        }
+        start(m_d.DimensionAry, m_d.DimensionAry, false).code210 = DefaultExtrusion;
+        break;
+    }
+    m_ref[kind] = ref;
+    m_marks |= bit(kind);
+}
+
+DxfReadResult DxfReader::close()
+{
+    if (m_d.LayerAry.empty()) {
+        m_d.LayerAry.push_back(makeDefaultLayer(u"0"_s));
+    }
+    if (!m_d.BlkTextAry.empty()) {
+        DecodeBlkTextUnicode(m_d);
+    }
+    if (!m_d.TextAry.empty()) {
+        DecodeTextUnicode(m_d);
+    }
+    if (m_progress) {
+        m_progress(0, ProgressMaximum);
+    }
+    return std::move(m_result);
+}
+
+} // namespace
+
+DxfReadResult ReadDxfBuffer(TDrawing& drawing, QByteArrayView bytes, const QString& fileName,
+    TextEncoding encoding, const DxfProgress& progress)
+{
+    DxfReader reader(drawing, encoding, fileName, progress);
+    try {
+        DxfPairScanner scanner(bytes);
+        reader.run(scanner, bytes.size());
+    } catch (const std::bad_alloc&) {
+        reader.setFailure(u"error"_s, u"DXFファイル読み込み失敗．"_s);
+    }
+    return reader.close();
+}
+
+DxfReadResult ReadDxfFile(TDrawing& drawing, const QString& fileName, TextEncoding encoding,
+    const DxfProgress& progress)
+{
+    DxfReader reader(drawing, encoding, fileName, progress);
+    if (!QFileInfo::exists(fileName)) {
+        return reader.close();
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reader.setFailure(u"busy"_s, u"DXFファイルは使用中です．"_s);
+        return reader.close();
+    }
+    try {
+        DxfPairScanner scanner(file);
+        reader.run(scanner, file.size());
+    } catch (const std::bad_alloc&) {
+        reader.setFailure(u"error"_s, u"DXFファイル読み込み失敗．"_s);
+    }
+    return reader.close();
+}
+
+SmallInt GetLayerColor(TDrawing& drawing, const QString& name)
+{
+    for (const TLayer& layer : drawing.LayerAry) {
+        if (layer.Name == name) {
+            return layer.color;
+        }
+    }
+    drawing.LayerAry.push_back(makeDefaultLayer(name));
+    return 7;
+}
+
+} // namespace zelkova

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArrayView>
+#include <QString>
+
+#include "dxf/drawing_model.h"
+#include "dxf/dxf_text_escapes.h"
+#include "platform/text/encoding.h"
+
+// The ASCII DXF reader: one forward pass over group-code/value pairs into the drawing tables.
+// It shows nothing; the window that calls it shows the message it returns and moves its
+// progress bar through the callback.
+namespace zelkova {
+
+// Called with the progress position (0 .. maximum) and the maximum (50).
+using DxfProgress = std::function<void(int position, int maximum)>;
+
+// What a read gave besides the tables.
+struct DxfReadResult {
+    QString version; ///< the value of "$ACADVER"; empty when the file has none
+    // Empty after a complete read; "busy" when the file could not be opened or read; "error" for
+    // any other failure (a line longer than 64 KiB, a file that is not text, no memory); or the
+    // position of the pair that stopped the read, "2n-1:code/2n:value".
+    QString status;
+    QString messageCaption; ///< "DxfReport" when a message box is to be shown, else empty
+    QString messageText; ///< the text of that message box
+    qint64 errorLine = 0; ///< the first line number of the pair that stopped the read; 0 when none
+
+    bool complete() const { return status.isEmpty(); }
+};
+
+// Reads an ASCII DXF file into the drawing, which it first empties (DrawExtents stays). A missing
+// file gives an empty status and no message. The whole file is decoded in the given encoding.
+DxfReadResult ReadDxfFile(TDrawing& drawing, const QString& fileName, TextEncoding encoding,
+    const DxfProgress& progress = {});
+
+// The same read over bytes in memory; fileName only names the file in the message text.
+DxfReadResult ReadDxfBuffer(TDrawing& drawing, QByteArrayView bytes, const QString& fileName,
+    TextEncoding encoding, const DxfProgress& progress = {});
+
+// The colour index of the first layer named exactly so (negative for a layer that is off).
+// A name not in LayerAry is appended as a new layer (colour 7, CONTINUOUS, visible) and gives 7.
+SmallInt GetLayerColor(TDrawing& drawing, const QString& name);
+
+} // namespace zelkova
