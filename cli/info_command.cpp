@@ -34,7 +34,9 @@ QString encodingName(TextEncoding encoding)
 // The number of records of every table, in the drawing's declaration order.
 QList<std::pair<QString, qsizetype>> tableCounts(const TDrawing& d)
 {
-    auto n = [](const auto& table) { return static_cast<qsizetype>(table.size()); };
+    auto n = [](const auto& table) {
+        return static_cast<qsizetype>(table.size());
+    };
     return {
         {u"BlkLineAry"_s, n(d.BlkLineAry)},
         {u"BlkCircleAry"_s, n(d.BlkCircleAry)},
@@ -144,7 +146,8 @@ int runInfo(const QStringList& args)
         return ExitNotRead;
     }
     if (isRefusedDxfHead(ReadFileHead(fileName))) {
-        printError(u"%1: AutoCAD Binary DXF (a DWG file or a binary DXF file; only ASCII DXF is read)"_s.arg(fileName));
+        printError(u"%1: AutoCAD Binary DXF (a DWG file or a binary DXF file; only ASCII DXF is read)"_s.arg(
+            fileName));
         return ExitNotRead;
     }
     const DxfVersionResult version = GetDxfVersion(fileName);
@@ -161,11 +164,12 @@ int runInfo(const QStringList& args)
     report.version = report.read.version;
     report.drawing = &drawing;
 
-    const QByteArray out = json ? QJsonDocument(toJson(report)).toJson(QJsonDocument::Indented)
-                                : toText(report).toUtf8();
+    const QByteArray out
+        = json ? QJsonDocument(toJson(report)).toJson(QJsonDocument::Indented) : toText(report).toUtf8();
     std::fwrite(out.constData(), 1, static_cast<std::size_t>(out.size()), stdout);
     if (!report.read.complete()) {
-        const QString message = report.read.messageText.isEmpty() ? report.read.status : report.read.messageText;
+        const QString message
+            = report.read.messageText.isEmpty() ? report.read.status : report.read.messageText;
         printError(u"%1 (status %2)"_s.arg(message, report.read.status));
         return ExitReadError;
     }

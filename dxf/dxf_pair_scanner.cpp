@@ -46,7 +46,7 @@ DxfPairScanner::LineEnd DxfPairScanner::scanLine(std::size_t& pos, std::string_v
     const char* s = begin;
     for (;;) {
         // Bytes above CR are by far the most common; the checks below run once per line.
-        while (s < end && static_cast<unsigned char>(*s) > '\r') {
+        while (s<end&& static_cast<unsigned char>(*s)> '\r') {
             ++s;
         }
         if (s == end || *s == '\n' || *s == '\r' || *s == '\0') {
@@ -91,7 +91,8 @@ bool DxfPairScanner::refill()
     m_pos = 0;
     m_size = kept;
     while (m_size < m_buffer.size()) {
-        const qint64 got = m_device->read(m_buffer.data() + m_size, static_cast<qint64>(m_buffer.size() - m_size));
+        const qint64 got
+            = m_device->read(m_buffer.data() + m_size, static_cast<qint64>(m_buffer.size() - m_size));
         if (got < 0) {
             return false;
         }

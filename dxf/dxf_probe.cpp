@@ -62,7 +62,8 @@ QString ReadFileHead(const QString& fileName)
         return {};
     }
     buffer[6] = '\0';
-    return decodeText(QByteArrayView(buffer, static_cast<qsizetype>(std::strlen(buffer))), TextEncoding::Ansi);
+    return decodeText(
+        QByteArrayView(buffer, static_cast<qsizetype>(std::strlen(buffer))), TextEncoding::Ansi);
 }
 
 bool isRefusedDxfHead(const QString& head)
@@ -94,7 +95,8 @@ DxfVersionResult GetDxfVersionFromBytes(QByteArrayView bytes)
 
 TextEncoding encodingForDxfVersion(const QString& version)
 {
-    return QString::compare(version, u"AC1021", Qt::CaseSensitive) < 0 ? TextEncoding::Ansi : TextEncoding::Utf8;
+    return QString::compare(version, u"AC1021", Qt::CaseSensitive) < 0 ? TextEncoding::Ansi
+                                                                       : TextEncoding::Utf8;
 }
 
 } // namespace zelkova

@@ -669,7 +669,8 @@ void DxfReader::circleField(std::int32_t code, std::string_view value)
         r.hankei = real(value);
         break;
     default:
-        commonGroup(r, code, value) || extrusionGroup(r, code, value) || pointGroup(r.center, 10, code, value);
+        commonGroup(r, code, value) || extrusionGroup(r, code, value)
+            || pointGroup(r.center, 10, code, value);
         break;
     }
 }
@@ -698,7 +699,8 @@ void DxfReader::arcField(std::int32_t code, std::string_view value)
         r.ed = real(value);
         break;
     default:
-        commonGroup(r, code, value) || extrusionGroup(r, code, value) || pointGroup(r.center, 10, code, value);
+        commonGroup(r, code, value) || extrusionGroup(r, code, value)
+            || pointGroup(r.center, 10, code, value);
         break;
     }
 }
@@ -886,7 +888,8 @@ void DxfReader::textField(std::int32_t code, std::string_view value)
         r.code60 = smallInt(value);
         break;
     default:
-        extrusionGroup(r, code, value) || pointGroup(r.pt10, 10, code, value) || pointGroup(r.pt11, 11, code, value);
+        extrusionGroup(r, code, value) || pointGroup(r.pt10, 10, code, value)
+            || pointGroup(r.pt11, 11, code, value);
         break;
     }
 }
@@ -957,8 +960,8 @@ void DxfReader::faceField(std::int32_t code, std::string_view value)
         r.pt[3].z = real(value);
         break;
     default:
-        commonGroup(r, code, value) || pointGroup(r.pt[0], 10, code, value) || pointGroup(r.pt[1], 11, code, value)
-            || pointGroup(r.pt[2], 12, code, value);
+        commonGroup(r, code, value) || pointGroup(r.pt[0], 10, code, value)
+            || pointGroup(r.pt[1], 11, code, value) || pointGroup(r.pt[2], 12, code, value);
         break;
     }
 }
@@ -1134,7 +1137,8 @@ void DxfReader::startRecord(Kind kind, std::string_view value)
     const bool block = m_blockBody;
     RecordRef ref {block, 0, 0};
     // Appends a zero-filled record to the table of the record's side, with the common defaults.
-    auto start = [&](auto& drawingTable, auto& blockTable, bool setBlockName) -> auto& {
+    auto start = [&](auto& drawingTable, auto& blockTable, bool setBlockName) -> auto&
+    {
         auto& table = block ? blockTable : drawingTable;
         auto& r = table.emplace_back();
         ref.index = table.size() - 1;
@@ -1258,8 +1262,8 @@ DxfReadResult ReadDxfBuffer(TDrawing& drawing, QByteArrayView bytes, const QStri
     return reader.close();
 }
 
-DxfReadResult ReadDxfFile(TDrawing& drawing, const QString& fileName, TextEncoding encoding,
-    const DxfProgress& progress)
+DxfReadResult ReadDxfFile(
+    TDrawing& drawing, const QString& fileName, TextEncoding encoding, const DxfProgress& progress)
 {
     DxfReader reader(drawing, encoding, fileName, progress);
     if (!QFileInfo::exists(fileName)) {

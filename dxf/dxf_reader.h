@@ -33,8 +33,8 @@ struct DxfReadResult {
 
 // Reads an ASCII DXF file into the drawing, which it first empties (DrawExtents stays). A missing
 // file gives an empty status and no message. The whole file is decoded in the given encoding.
-DxfReadResult ReadDxfFile(TDrawing& drawing, const QString& fileName, TextEncoding encoding,
-    const DxfProgress& progress = {});
+DxfReadResult ReadDxfFile(
+    TDrawing& drawing, const QString& fileName, TextEncoding encoding, const DxfProgress& progress = {});
 
 // The same read over bytes in memory; fileName only names the file in the message text.
 DxfReadResult ReadDxfBuffer(TDrawing& drawing, QByteArrayView bytes, const QString& fileName,

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include <QByteArray>
+
+#include "dxf/drawing_model.h"
+#include "dxf/dxf_reader.h"
+
+// Small DXF texts written inline in the tests: one string per line, joined with LF.
+namespace zelkova::test {
+
+inline QByteArray dxfLines(std::initializer_list<std::string_view> lines)
+{
+    QByteArray out;
+    for (const std::string_view line : lines) {
+        out.append(line.data(), static_cast<qsizetype>(line.size()));
+        out.append('\n');
+    }
+    return out;
+}
+
+// The lines inside an ENTITIES section, followed by the end of the file.
+inline QByteArray entitiesSection(const QByteArray& body)
+{
+    return dxfLines({"0", "SECTION", "2", "ENTITIES"}) + body + dxfLines({"0", "ENDSEC", "0", "EOF"});
+}
+
+// Reads DXF text from memory, as ANSI unless told otherwise.
+inline DxfReadResult readDxf(
+    TDrawing& drawing, const QByteArray& text, TextEncoding encoding = TextEncoding::Ansi)
+{
+    return ReadDxfBuffer(drawing, text, QStringLiteral("folder/test.dxf"), encoding);
+}
+
+} // namespace zelkova::test
