@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringView>
 
 // Text encodings: UTF-8, UTF-16 and the legacy code page that stands for the Windows "system
@@ -21,12 +20,14 @@ enum class TextEncoding {
 // (read once).
 int ansiCodePage();
 
-// A stateless decoder for the encoding, for callers that decode many short pieces and would
-// rather not set up a converter for each (each decode call is independent).
-QStringDecoder makeTextDecoder(TextEncoding encoding);
+// The code page a ZELKOVA_CODEPAGE value names: a positive number of a code page the converter
+// knows (decimal, or hexadecimal with "0x"), else 932. An empty value gives 932.
+int codePageFromSetting(QByteArrayView value);
 
-// Decodes bytes; never fails: bytes that do not decode become U+FFFD. Each call is independent,
-// so a lead byte at the end of one call never swallows the first byte of the next.
+// Decodes bytes; never fails: bytes that do not decode become U+FFFD, among them a lead byte
+// with nothing after it. Each call is independent, so a lead byte at the end of one call never
+// swallows the first byte of the next. A byte-order mark at the start of UTF-8 or UTF-16 bytes is
+// skipped.
 QString decodeText(QByteArrayView bytes, TextEncoding encoding);
 
 // The bytes of a text in an encoding, and whether every character could be represented.
@@ -35,10 +36,13 @@ struct EncodedText {
     bool lossless = true;
 };
 
-// Encodes a text; characters the encoding cannot hold make lossless false.
+// Encodes a text without a byte-order mark; characters the encoding cannot hold (and unpaired
+// surrogates) make lossless false and are replaced by the encoding's substitute.
 EncodedText encodeText(QStringView text, TextEncoding encoding);
 
-// The number of bytes the text takes in code page 932 (a double-byte character counts 2).
+// The number of bytes the text takes in code page 932: 1 for a single-byte character, 2 for a
+// double-byte one, and 1 for a character 932 cannot hold (Windows writes its one-byte default
+// character in its place).
 int cp932ByteCount(QStringView text);
 
 } // namespace zelkova
