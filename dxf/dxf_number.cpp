@@ -16,6 +16,18 @@ std::optional<std::int32_t> parseDxfInteger(std::string_view text)
     if (i == text.size()) {
         return std::nullopt;
     }
+    if (text.size() - i <= 9) {
+        // Group codes and most values: nine digits cannot overflow.
+        std::int32_t small = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned {'0'};
+            if (digit > 9) {
+                return std::nullopt;
+            }
+            small = small * 10 + static_cast<std::int32_t>(digit);
+        }
+        return negative ? -small : small;
+    }
     std::int64_t value = 0;
     for (; i < text.size(); ++i) {
         const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned {'0'};

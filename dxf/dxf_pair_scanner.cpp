@@ -1,5 +1,7 @@
 #include "dxf/dxf_pair_scanner.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include <QIODevice>
@@ -21,6 +23,30 @@ std::string_view trimmed(const char* begin, const char* end)
         --end;
     }
     return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+// The first byte at or below CR in [s, end), or end. Eight bytes at a time: a byte below 0x0E
+// borrows in the subtraction while its own top bit is clear, and the lowest flagged byte is
+// always a true one (a borrow only runs upwards from a true one).
+const char* findControlByte(const char* s, const char* end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t Ones = 0x0101010101010101u;
+        constexpr std::uint64_t High = 0x8080808080808080u;
+        while (end - s >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, s, sizeof word);
+            const std::uint64_t found = (word - Ones * 0x0E) & ~word & High;
+            if (found != 0) {
+                return s + (std::countr_zero(found) >> 3);
+            }
+            s += 8;
+        }
+    }
+    while (s != end && static_cast<unsigned char>(*s) > '\r') {
+        ++s;
+    }
+    return s;
 }
 
 } // namespace
@@ -46,9 +72,7 @@ DxfPairScanner::LineEnd DxfPairScanner::scanLine(std::size_t& pos, std::string_v
     const char* s = begin;
     for (;;) {
         // Bytes above CR are by far the most common; the checks below run once per line.
-        while (s<end&& static_cast<unsigned char>(*s)> '\r') {
-            ++s;
-        }
+        s = findControlByte(s, end);
         if (s == end || *s == '\n' || *s == '\r' || *s == '\0') {
             break;
         }

@@ -1,11 +1,12 @@
 #include "dxf/dxf_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include <QFile>
 #include <QFileInfo>
@@ -110,33 +111,69 @@ void setCoordinate(TAcadPoint& point, int axis, double value)
     }
 }
 
-struct ViewHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
-};
-
 // One shared QString per distinct name, so that a million records on twenty layers hold twenty
-// strings, and a name is decoded once.
+// strings, and a name is decoded once. An open-addressing table: the lookup runs for nearly
+// every entity and must cost little more than the comparison.
 class NameTable final {
 public:
+    // The string for the bytes, made by make(bytes) the first time. The reference holds until
+    // the next call.
     template <typename Make> const QString& get(std::string_view bytes, Make make)
     {
-        if (m_last && bytes == m_lastKey) {
-            return *m_last;
+        if (2 * (m_count + 1) > m_slots.size()) {
+            grow();
         }
-        auto it = m_names.find(bytes);
-        if (it == m_names.end()) {
-            it = m_names.emplace(std::string(bytes), make(bytes)).first;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash(bytes) & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (!slot.used) {
+                slot.used = true;
+                slot.key.assign(bytes);
+                slot.value = make(bytes);
+                ++m_count;
+                return slot.value;
+            }
+            if (slot.key == bytes) {
+                return slot.value;
+            }
         }
-        m_lastKey = it->first;
-        m_last = &it->second;
-        return it->second;
     }
 
 private:
-    std::unordered_map<std::string, QString, ViewHash, std::equal_to<>> m_names;
-    std::string_view m_lastKey; // points into the map's own key, which never moves
-    const QString* m_last = nullptr;
+    struct Slot {
+        std::string key;
+        QString value;
+        bool used = false;
+    };
+
+    static std::size_t hash(std::string_view bytes)
+    {
+        std::uint64_t h = 14695981039346656037u; // FNV-1a
+        for (const char c : bytes) {
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(std::max<std::size_t>(64, 2 * m_slots.size()));
+        old.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (Slot& slot : old) {
+            if (!slot.used) {
+                continue;
+            }
+            std::size_t i = hash(slot.key) & mask;
+            while (m_slots[i].used) {
+                i = (i + 1) & mask;
+            }
+            m_slots[i] = std::move(slot);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
 };
 
 class DxfReader final {

@@ -1,0 +1,105 @@
+// Reading speed and peak memory of the DXF reader on the generated benchmark drawings.
+//
+// The drawings come from bench/generate_data.sh; the folder is taken from ZELKOVA_BENCH_DATA
+// (default bench/data), and files that are absent are skipped. Run with
+//     dxf_read_bench                      the speed of each file (bytes/s)
+//     dxf_read_bench --peak-memory FILE   one read, then the process's peak memory against the file size
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include "dxf/drawing_model.h"
+#include "dxf/dxf_probe.h"
+#include "dxf/dxf_reader.h"
+
+namespace {
+
+using namespace zelkova;
+
+const char* const BenchFiles[] = {
+    "lines_r2000.dxf",
+    "mixed_r2000.dxf",
+    "mixed_r2018.dxf",
+    "small_r2000.dxf",
+    "empty_r2000.dxf",
+};
+
+QString dataDir()
+{
+    const QByteArray dir = qgetenv("ZELKOVA_BENCH_DATA");
+    return dir.isEmpty() ? QStringLiteral("bench/data") : QString::fromLocal8Bit(dir);
+}
+
+void readFile(benchmark::State& state, const QString& path)
+{
+    const TextEncoding encoding = encodingForDxfVersion(GetDxfVersion(path).version);
+    const qint64 size = QFileInfo(path).size();
+    std::size_t records = 0;
+    for (auto _ : state) {
+        auto drawing = std::make_unique<TDrawing>();
+        const DxfReadResult result = ReadDxfFile(*drawing, path, encoding);
+        state.PauseTiming();
+        if (!result.complete()) {
+            state.SkipWithError(result.status.toUtf8().constData());
+        }
+        records = drawing->LineAry.size() + drawing->CircleAry.size() + drawing->ArcAry.size()
+            + drawing->TextAry.size() + drawing->LwpAry.size() + drawing->ModelInsertAry.size();
+        drawing.reset(); // freeing the tables is not part of the read
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["records"] = static_cast<double>(records);
+}
+
+// Reads one file once and prints the peak resident memory of the process against its size.
+int measurePeakMemory(const char* file)
+{
+    const QString path = QString::fromLocal8Bit(file);
+    const qint64 size = QFileInfo(path).size();
+    TDrawing drawing;
+    const DxfReadResult result = ReadDxfFile(drawing, path, encodingForDxfVersion(GetDxfVersion(path).version));
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0; // ru_maxrss is in KiB
+    std::printf("%s: %.1f MB, status \"%s\", peak memory %.1f MB = %.2f x the file size\n", file,
+        static_cast<double>(size) / 1e6, result.status.toUtf8().constData(), peakBytes / 1e6,
+        peakBytes / static_cast<double>(size));
+    return result.complete() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0) {
+        return measurePeakMemory(argv[2]);
+    }
+    const QDir dir(dataDir());
+    int registered = 0;
+    for (const char* name : BenchFiles) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        if (!QFileInfo::exists(path)) {
+            continue;
+        }
+        benchmark::RegisterBenchmark((std::string("ReadDxfFile/") + name).c_str(),
+            [path](benchmark::State& state) { readFile(state, path); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        ++registered;
+    }
+    if (registered == 0) {
+        std::fprintf(stderr, "dxf_read_bench: no benchmark drawings in %s (run bench/generate_data.sh)\n",
+            dir.path().toLocal8Bit().constData());
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
