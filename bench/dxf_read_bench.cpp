@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-
 #include <sys/resource.h>
 
 #include <QDir>
@@ -64,7 +63,8 @@ int measurePeakMemory(const char* file)
     const QString path = QString::fromLocal8Bit(file);
     const qint64 size = QFileInfo(path).size();
     TDrawing drawing;
-    const DxfReadResult result = ReadDxfFile(drawing, path, encodingForDxfVersion(GetDxfVersion(path).version));
+    const DxfReadResult result
+        = ReadDxfFile(drawing, path, encodingForDxfVersion(GetDxfVersion(path).version));
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     const double peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0; // ru_maxrss is in KiB
