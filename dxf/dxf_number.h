@@ -1,20 +1,74 @@
 #pragma once
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 // The number forms of ASCII DXF: integers with an optional sign and decimal digits, reals with
 // "." as the decimal separator whatever the user's locale (DXF files are written that way).
+// Inline because the reader calls them for nearly every line.
 namespace zelkova {
+
+namespace detail {
+std::optional<std::int32_t> parseSignedDxfInteger(std::string_view text);
+} // namespace detail
 
 // The integer value of the text, or nothing when it is not an optional sign followed by decimal
 // digits, or does not fit in 32 bits.
-std::optional<std::int32_t> parseDxfInteger(std::string_view text);
+inline std::optional<std::int32_t> parseDxfInteger(std::string_view text)
+{
+    // Group codes: one to three digits without a sign.
+    const char* const p = text.data();
+    switch (text.size()) {
+    case 1: {
+        const unsigned d0 = static_cast<unsigned char>(p[0]) - unsigned {'0'};
+        if (d0 <= 9) {
+            return static_cast<std::int32_t>(d0);
+        }
+        break;
+    }
+    case 2: {
+        const unsigned d0 = static_cast<unsigned char>(p[0]) - unsigned {'0'};
+        const unsigned d1 = static_cast<unsigned char>(p[1]) - unsigned {'0'};
+        if (d0 <= 9 && d1 <= 9) {
+            return static_cast<std::int32_t>(d0 * 10 + d1);
+        }
+        break;
+    }
+    case 3: {
+        const unsigned d0 = static_cast<unsigned char>(p[0]) - unsigned {'0'};
+        const unsigned d1 = static_cast<unsigned char>(p[1]) - unsigned {'0'};
+        const unsigned d2 = static_cast<unsigned char>(p[2]) - unsigned {'0'};
+        if (d0 <= 9 && d1 <= 9 && d2 <= 9) {
+            return static_cast<std::int32_t>(d0 * 100 + d1 * 10 + d2);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return detail::parseSignedDxfInteger(text);
+}
 
 // The real value of the text, or nothing when it is not a finite decimal number ("nan", "inf"
 // and values beyond the double range are not numbers here).
-std::optional<double> parseDxfReal(std::string_view text);
+inline std::optional<double> parseDxfReal(std::string_view text)
+{
+    const char* first = text.data();
+    const char* const last = text.data() + text.size();
+    // from_chars takes no plus sign; a second sign after it is still refused.
+    if (last - first > 1 && *first == '+' && first[1] != '-' && first[1] != '+') {
+        ++first;
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    if (error != std::errc {} || end != last || first == last || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 // The low 16 bits of an integer, as the 16-bit fields of the drawing keep it.
 constexpr std::int16_t lowSixteenBits(std::int32_t value)

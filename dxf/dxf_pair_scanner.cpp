@@ -49,6 +49,51 @@ const char* findControlByte(const char* s, const char* end)
     return s;
 }
 
+enum class LineEnd { Complete, Incomplete, TooLong, ZeroByte };
+
+// Finds the line that starts at pos; on success moves pos past its line break.
+inline LineEnd scanLine(
+    const char* data, std::size_t size, bool atEnd, std::size_t& pos, std::string_view& line)
+{
+    const char* const begin = data + pos;
+    const char* const end = data + size;
+    const char* s = begin;
+    for (;;) {
+        // Bytes above CR are by far the most common; the checks below run once per line.
+        s = findControlByte(s, end);
+        if (s == end || *s == '\n' || *s == '\r' || *s == '\0') {
+            break;
+        }
+        ++s; // tab and the other control bytes belong to the line
+    }
+    if (static_cast<std::size_t>(s - begin) > DxfPairScanner::MaxLineBytes) {
+        return LineEnd::TooLong;
+    }
+    if (s == end) {
+        if (!atEnd) {
+            return LineEnd::Incomplete;
+        }
+        line = trimmed(begin, s);
+        pos = size;
+        return LineEnd::Complete;
+    }
+    if (*s == '\0') {
+        return LineEnd::ZeroByte;
+    }
+    const char* next = s + 1;
+    if (*s == '\r') {
+        if (next == end && !atEnd) {
+            return LineEnd::Incomplete; // the LF of a CR LF may be in the next chunk
+        }
+        if (next < end && *next == '\n') {
+            ++next;
+        }
+    }
+    line = trimmed(begin, s);
+    pos = static_cast<std::size_t>(next - data);
+    return LineEnd::Complete;
+}
+
 } // namespace
 
 DxfPairScanner::DxfPairScanner(QByteArrayView bytes)
@@ -65,53 +110,13 @@ DxfPairScanner::DxfPairScanner(QIODevice& device)
 {
 }
 
-DxfPairScanner::LineEnd DxfPairScanner::scanLine(std::size_t& pos, std::string_view& line) const
-{
-    const char* const begin = m_data + pos;
-    const char* const end = m_data + m_size;
-    const char* s = begin;
-    for (;;) {
-        // Bytes above CR are by far the most common; the checks below run once per line.
-        s = findControlByte(s, end);
-        if (s == end || *s == '\n' || *s == '\r' || *s == '\0') {
-            break;
-        }
-        ++s; // tab and the other control bytes belong to the line
-    }
-    if (static_cast<std::size_t>(s - begin) > MaxLineBytes) {
-        return LineEnd::TooLong;
-    }
-    if (s == end) {
-        if (!m_atEnd) {
-            return LineEnd::Incomplete;
-        }
-        line = trimmed(begin, s);
-        pos = m_size;
-        return LineEnd::Complete;
-    }
-    if (*s == '\0') {
-        return LineEnd::ZeroByte;
-    }
-    const char* next = s + 1;
-    if (*s == '\r') {
-        if (next == end && !m_atEnd) {
-            return LineEnd::Incomplete; // the LF of a CR LF may be in the next chunk
-        }
-        if (next < end && *next == '\n') {
-            ++next;
-        }
-    }
-    line = trimmed(begin, s);
-    pos = static_cast<std::size_t>(next - m_data);
-    return LineEnd::Complete;
-}
-
 bool DxfPairScanner::refill()
 {
     const std::size_t kept = m_size - m_pos;
     if (kept > 0 && m_pos > 0) {
         std::memmove(m_buffer.data(), m_buffer.data() + m_pos, kept);
     }
+    m_dropped += m_pos;
     m_pos = 0;
     m_size = kept;
     while (m_size < m_buffer.size()) {
@@ -142,14 +147,14 @@ DxfPairScanner::Status DxfPairScanner::next(std::string_view& code, std::string_
             continue;
         }
         std::size_t pos = m_pos;
-        LineEnd ending = scanLine(pos, code);
+        LineEnd ending = scanLine(m_data, m_size, m_atEnd, pos, code);
         if (ending == LineEnd::Complete) {
             if (pos == m_size && m_atEnd) {
                 value = {}; // the text ends after the code line
             } else if (pos == m_size) {
                 ending = LineEnd::Incomplete;
             } else {
-                ending = scanLine(pos, value);
+                ending = scanLine(m_data, m_size, m_atEnd, pos, value);
             }
         }
         switch (ending) {

@@ -39,9 +39,10 @@ public:
     // Reads the next pair; the views stay valid until the next call.
     Status next(std::string_view& code, std::string_view& value);
 
+    // The number of bytes scanned so far.
+    std::size_t consumed() const { return m_dropped + m_pos; }
+
 private:
-    enum class LineEnd { Complete, Incomplete, TooLong, ZeroByte };
-    LineEnd scanLine(std::size_t& pos, std::string_view& line) const;
     // Moves the unread bytes to the front of the buffer and appends what the device gives.
     bool refill();
 
@@ -50,6 +51,7 @@ private:
     const char* m_data = nullptr;
     std::size_t m_size = 0;
     std::size_t m_pos = 0;
+    std::size_t m_dropped = 0; // bytes scanned and dropped from the buffer by refills
     bool m_atEnd = false; // no more bytes will come after m_size
 };
 

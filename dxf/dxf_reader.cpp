@@ -1,6 +1,7 @@
 #include "dxf/dxf_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <new>
@@ -277,6 +278,25 @@ private:
         return ref.block ? m_d.BlockAry[ref.blockIndex].InsertAry[ref.index] : m_d.ModelInsertAry[ref.index];
     }
 
+    // Appends a zero-filled record. A table that has to grow is given room for the records that
+    // the rest of the text will probably add, judged from how many came per byte so far: the
+    // room that stays unused is never touched, so it costs address space, not memory, and the
+    // records are moved far less often than when doubling.
+    template <typename T> T& appendRecord(std::vector<T>& table)
+    {
+        if (table.size() == table.capacity()) {
+            std::size_t room = std::max<std::size_t>(GrowStep, 2 * table.capacity());
+            const std::size_t consumed = m_scanner ? m_scanner->consumed() : 0;
+            if (table.size() >= 4 * GrowStep && consumed > 0 && m_byteCount > consumed) {
+                const double expected = static_cast<double>(table.size()) * static_cast<double>(m_byteCount)
+                    / static_cast<double>(consumed) * 1.05;
+                room = std::clamp(static_cast<std::size_t>(expected) + GrowStep, room, 16 * table.capacity());
+            }
+            table.reserve(room);
+        }
+        return table.emplace_back();
+    }
+
     // Settles a finished record's colour: by layer becomes the layer's colour; inside a block
     // body, layer "0" and by-block colours take the layer's colour as well.
     void settleColor(SmallInt& color, const QString& layer)
@@ -330,9 +350,16 @@ private:
     const QString& m_fileName;
     const DxfProgress& m_progress;
     DxfReadResult m_result;
+    const DxfPairScanner* m_scanner = nullptr;
+    std::size_t m_byteCount = 0;
     NameTable m_names;
     NameTable m_upperNames;
     QHash<QString, int> m_layerIndex; // first LayerAry index of each name
+    struct LayerCacheEntry {
+        const void* key = nullptr; // the character data of a shared layer name
+        int index = 0;
+    };
+    std::array<LayerCacheEntry, 64> m_layerCache {};
     bool m_layerIndexStale = true;
 
     bool m_headerSeen = false;
@@ -363,19 +390,33 @@ SmallInt DxfReader::layerColor(const QString& layerName)
                 m_layerIndex.insert(m_d.LayerAry[i].Name, static_cast<int>(i));
             }
         }
+        m_layerCache.fill({});
         m_layerIndexStale = false;
     }
-    const auto it = m_layerIndex.constFind(layerName);
-    if (it != m_layerIndex.cend()) {
-        return m_d.LayerAry[static_cast<std::size_t>(*it)].color;
+    // Layer names are shared strings that live as long as the read, so their character data
+    // identifies them; this spares hashing the name for every entity.
+    const void* const key = layerName.constData();
+    LayerCacheEntry& cached
+        = m_layerCache[(reinterpret_cast<std::uintptr_t>(key) >> 4) % m_layerCache.size()];
+    if (cached.key != key) {
+        const auto it = m_layerIndex.constFind(layerName);
+        int index = 0;
+        if (it != m_layerIndex.cend()) {
+            index = *it;
+        } else {
+            m_d.LayerAry.push_back(makeDefaultLayer(layerName));
+            index = static_cast<int>(m_d.LayerAry.size() - 1);
+            m_layerIndex.insert(layerName, index);
+        }
+        cached = {key, index};
     }
-    m_d.LayerAry.push_back(makeDefaultLayer(layerName));
-    m_layerIndex.insert(layerName, static_cast<int>(m_d.LayerAry.size() - 1));
-    return 7;
+    return m_d.LayerAry[static_cast<std::size_t>(cached.index)].color;
 }
 
 void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
 {
+    m_scanner = &scanner;
+    m_byteCount = byteCount > 0 ? static_cast<std::size_t>(byteCount) : 0;
     int position = 0;
     if (m_progress) {
         m_progress(position, ProgressMaximum);
@@ -489,7 +530,7 @@ void DxfReader::pair(std::int32_t code, std::string_view value)
     }
     // Step 8: block start.
     if (m_inBlocks && code == 0 && value == "BLOCK") {
-        m_d.BlockAry.emplace_back();
+        appendRecord(m_d.BlockAry);
         m_blockHeader = true;
     }
     // Step 9: section start.
@@ -745,7 +786,7 @@ void DxfReader::arcField(std::int32_t code, std::string_view value)
 void DxfReader::appendVertex(const RecordRef& polyline, double x, double z)
 {
     const TLwpBlk& owner = polyline.block ? m_d.BlkLwpAry[polyline.index] : m_d.LwpAry[polyline.index];
-    TLwpVer& vertex = vertexTable(polyline).emplace_back();
+    TLwpVer& vertex = appendRecord(vertexTable(polyline));
     vertex.ihand = owner.ihand;
     vertex.code10 = {x, 0.0, z};
     vertex.code42 = 0.0;
@@ -1177,7 +1218,7 @@ void DxfReader::startRecord(Kind kind, std::string_view value)
     auto start = [&](auto& drawingTable, auto& blockTable, bool setBlockName) -> auto&
     {
         auto& table = block ? blockTable : drawingTable;
-        auto& r = table.emplace_back();
+        auto& r = appendRecord(table);
         ref.index = table.size() - 1;
         setCommonDefaults(r);
         if (block && setBlockName) {
@@ -1204,7 +1245,7 @@ void DxfReader::startRecord(Kind kind, std::string_view value)
     }
     case KindText: {
         std::vector<TTextBlk>& table = block ? m_d.BlkTextAry : m_d.TextAry;
-        TTextBlk& r = table.emplace_back();
+        TTextBlk& r = appendRecord(table);
         ref.index = table.size() - 1;
         if (block) {
             r.bname = m_blockName;
