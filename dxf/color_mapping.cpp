@@ -104,7 +104,8 @@ bool hasUpperPrefix(QStringView name, QStringView upperPrefix)
 
 bool isByLayer(const QString& ltype)
 {
-    return ltype.isEmpty() || ltype == u"BYLAYER";
+    static constexpr QStringView ByLayer = u"BYLAYER";
+    return ltype.isEmpty() || ltype == ByLayer;
 }
 
 } // namespace

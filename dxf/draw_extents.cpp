@@ -49,6 +49,12 @@ public:
         m_box.max.y = std::max(m_box.max.y, box.max.y);
     }
     bool any() const { return m_any; }
+    // Whether the box lies within the union taken so far.
+    bool holds(const TAcadBox& box) const
+    {
+        return m_any && box.min.x >= m_box.min.x && box.min.y >= m_box.min.y && box.max.x <= m_box.max.x
+            && box.max.y <= m_box.max.y;
+    }
     const TAcadBox& box() const { return m_box; }
 
 private:
@@ -213,7 +219,9 @@ void CalcDrawExtents(TDrawing& drawing)
         }
     }
     for (const TArcBlk& arc : drawing.ArcAry) {
-        if (counts(arc)) {
+        // An arc lies within its circle's box: when that is inside the extents already, the arc
+        // cannot widen them, and its end points need not be worked out.
+        if (counts(arc) && !(arc.hankei >= 0.0 && extents.holds(CircleBox(arc.center, arc.hankei)))) {
             extents.add(ArcBox(arc.center, arc.hankei, arc.st * DegToRad, arc.ed * DegToRad));
         }
     }

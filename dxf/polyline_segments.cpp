@@ -8,6 +8,7 @@
 #include "dxf/dxf_constants.h"
 #include "dxf/geometry.h"
 #include "dxf/segment_records.h"
+#include "platform/base/vector_state.h"
 
 namespace zelkova {
 
@@ -140,6 +141,7 @@ void appendMeshLines(const TLwpBlk& polyline, std::span<const TLwpVer> v, std::v
 
 void BlockPolylinesToSegments(TDrawing& drawing)
 {
+    clearUpperVectorState();
     VertexRuns runs(drawing.BlkLwpVerAry);
     auto& lines = drawing.BlkLineAry;
     auto& arcs = drawing.BlkArcAry;
@@ -170,6 +172,7 @@ void BlockPolylinesToSegments(TDrawing& drawing)
 
 void PolylinesToSegments(TDrawing& drawing)
 {
+    clearUpperVectorState();
     VertexRuns runs(drawing.LwpVerAry);
     auto& lines = drawing.LineAry;
     auto& arcs = drawing.ArcAry;
@@ -216,6 +219,31 @@ void PolylinesToSegments(TDrawing& drawing)
                 arcs.push_back(std::move(arc));
             });
     }
+}
+
+SegmentCounts DrawingSegmentsHint(const TDrawing& drawing)
+{
+    // A bulge of about 0.00436 sweeps one degree: smaller ones become chords, larger ones arcs.
+    // The two ranges overlap a little so that rounding near the limit is covered both ways.
+    constexpr double ChordBulge = 0.0045;
+    constexpr double ArcBulge = 0.0042;
+    SegmentCounts counts;
+    bool meshes = false;
+    for (const TLwpBlk& polyline : drawing.LwpAry) {
+        meshes = meshes || (polyline.code70 & PolygonMeshFlag) != 0;
+    }
+    // Each vertex starts at most one segment or arc (a closing one included); mesh lines ignore
+    // the bulges.
+    for (const TLwpVer& vertex : drawing.LwpVerAry) {
+        const double bulge = std::fabs(vertex.code42);
+        counts.lines += meshes || bulge < ChordBulge ? 1 : 0;
+        counts.arcs += bulge > ArcBulge ? 1 : 0;
+    }
+    for (const TFaceBlk& face : drawing.FaceAry) {
+        counts.lines += static_cast<std::size_t>(std::clamp<int>(face.count, 0, 4));
+    }
+    counts.lines += 3 * (drawing.SolidAry.size() + drawing.LeaderAry.size());
+    return counts;
 }
 
 void FacesToSegments(TDrawing& drawing)

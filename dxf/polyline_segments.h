@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "dxf/drawing_model.h"
 
 // Composite entities to segments and arcs: polylines (bulges and polygon meshes), 3D faces,
@@ -25,5 +27,16 @@ void SolidsToSegments(TDrawing& drawing);
 // Each leader of at least two vertices to the segments through its first three, plus a
 // horizontal tail as long as the annotation width when that is not 0.
 void LeadersToSegments(TDrawing& drawing);
+
+// Numbers of records to append to LineAry and ArcAry.
+struct SegmentCounts {
+    std::size_t lines = 0;
+    std::size_t arcs = 0;
+};
+
+// About how many segments and arcs PolylinesToSegments, FacesToSegments, SolidsToSegments and
+// LeadersToSegments would append to the drawing tables: a capacity hint, so that the tables can be
+// grown once for all the passes. Bulges are told apart by their size alone.
+SegmentCounts DrawingSegmentsHint(const TDrawing& drawing);
 
 } // namespace zelkova

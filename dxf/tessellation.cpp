@@ -7,6 +7,7 @@
 #include "dxf/geometry.h"
 #include "dxf/segment_records.h"
 #include "platform/base/rounding.h"
+#include "platform/base/vector_state.h"
 
 namespace zelkova {
 
@@ -36,23 +37,135 @@ int stepsPerTurn(double stepRadians)
     return truncToInt(std::ceil(TwoPi / stepRadians));
 }
 
-} // namespace
-
-void CirclesToSegments(TDrawing& drawing, double step, bool convertAll)
+bool isUsableStep(double step)
 {
-    if (!(step > 0.0) || !std::isfinite(step)) {
-        return;
-    }
-    const int n = roundHalfEven(TwoPi / (step * DegToRad) - 0.5);
+    return step > 0.0 && std::isfinite(step);
+}
+
+int circleSteps(double step)
+{
+    return roundHalfEven(TwoPi / (step * DegToRad) - 0.5);
+}
+
+std::size_t circleChordCount(const TDrawing& drawing, double step, bool convertAll)
+{
     std::size_t converted = 0;
     for (const TCircleBlk& circle : drawing.CircleAry) {
         converted += isConverted(circle, convertAll) ? 1 : 0;
     }
-    if (converted == 0) {
+    return converted * (static_cast<std::size_t>(std::max(circleSteps(step), 0)) + 1);
+}
+
+// The number of whole steps in the arc's sweep, rounded; an arc whose start is past its end runs
+// through 0 degrees.
+int arcSteps(const TArcBlk& arc, double step)
+{
+    const double sa = arc.st * DegToRad;
+    double ea = arc.ed * DegToRad;
+    if (sa > ea) {
+        ea += TwoPi;
+    }
+    return roundHalfEven((ea - sa) / (step * DegToRad));
+}
+
+std::size_t arcChordCount(const TDrawing& drawing, double step, bool convertAll)
+{
+    const int turn = stepsPerTurn(step * DegToRad);
+    std::size_t chords = 0;
+    for (const TArcBlk& arc : drawing.ArcAry) {
+        if (isConverted(arc, convertAll)) {
+            chords += static_cast<std::size_t>(std::clamp(arcSteps(arc, step), 0, turn)) + 1;
+        }
+    }
+    return chords;
+}
+
+// The ellipse step is computed as step * pi, then divided by 180.
+double ellipseStepRadians(double step)
+{
+    return step * Pi / 180.0;
+}
+
+struct EllipseSweep {
+    bool drawn = false;
+    double from = 0.0;
+    double to = 0.0;
+};
+
+EllipseSweep ellipseSweep(const TEllipseBlk& ellipse, double stepRadians)
+{
+    EllipseSweep sweep;
+    const TAcadPoint& e = ellipse.endpoint;
+    const double length = std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z);
+    // A zero major axis has no direction; such an ellipse is skipped rather than divided by 0.
+    if (ellipse.code60 != 0 || !(length > 0.0) || !std::isfinite(length) || !std::isfinite(ellipse.kaisi)
+        || !std::isfinite(ellipse.owari)) {
+        return sweep;
+    }
+    sweep.drawn = true;
+    sweep.from = ellipse.kaisi;
+    sweep.to = ellipse.owari;
+    if (sweep.to <= sweep.from) {
+        sweep.to += TwoPi; // runs through parameter 0, as an arc does
+    }
+    const double span = std::min(sweep.to - sweep.from, TwoPi); // further turns retrace the first
+    if (!(sweep.from + stepRadians > sweep.from)) {
+        // So large a parameter that a step would not move it: the same angle, reduced.
+        sweep.from = std::fmod(sweep.from, TwoPi);
+    }
+    sweep.to = sweep.from + span;
+    return sweep;
+}
+
+// At most one chord per step of the parameter loop.
+std::size_t ellipseChordBound(const TDrawing& drawing, double step)
+{
+    const double stepRadians = ellipseStepRadians(step);
+    std::size_t chords = 0;
+    for (const TEllipseBlk& ellipse : drawing.EllipseAry) {
+        const EllipseSweep sweep = ellipseSweep(ellipse, stepRadians);
+        if (sweep.drawn) {
+            chords
+                += static_cast<std::size_t>(truncToInt(std::ceil((sweep.to - sweep.from) / stepRadians))) + 1;
+        }
+    }
+    return chords;
+}
+
+bool isDrawnSpline(const TSplineBlk& spline)
+{
+    return spline.code60 == 0 && (spline.code70 & 8) != 0 && spline.code10Ary.size() > 1;
+}
+
+std::size_t splineSegmentCount(const TDrawing& drawing)
+{
+    std::size_t segments = 0;
+    for (const TSplineBlk& spline : drawing.SplineAry) {
+        segments += isDrawnSpline(spline) ? spline.code10Ary.size() - 1 : 0;
+    }
+    return segments;
+}
+
+} // namespace
+
+std::size_t CurveSegmentsHint(const TDrawing& drawing, double step, bool convertAll)
+{
+    if (!isUsableStep(step)) {
+        return splineSegmentCount(drawing);
+    }
+    return circleChordCount(drawing, step, convertAll) + arcChordCount(drawing, step, convertAll)
+        + ellipseChordBound(drawing, step) + splineSegmentCount(drawing);
+}
+
+void CirclesToSegments(TDrawing& drawing, double step, bool convertAll)
+{
+    clearUpperVectorState();
+    if (!isUsableStep(step)) {
         return;
     }
+    const int n = circleSteps(step);
     auto& lines = drawing.LineAry;
-    lines.reserve(lines.size() + converted * static_cast<std::size_t>(n + 1));
+    lines.reserve(lines.size() + circleChordCount(drawing, step, convertAll));
     for (TCircleBlk& circle : drawing.CircleAry) {
         if (!isConverted(circle, convertAll)) {
             continue;
@@ -73,36 +186,19 @@ void CirclesToSegments(TDrawing& drawing, double step, bool convertAll)
 
 void ArcsToSegments(TDrawing& drawing, double step, bool convertAll)
 {
-    if (!(step > 0.0) || !std::isfinite(step)) {
+    clearUpperVectorState();
+    if (!isUsableStep(step)) {
         return;
     }
-    const double stepRadians = step * DegToRad;
-    const int turn = stepsPerTurn(stepRadians);
-    auto stepsOf = [&](const TArcBlk& arc) {
-        const double sa = arc.st * DegToRad;
-        double ea = arc.ed * DegToRad;
-        if (sa > ea) {
-            ea += TwoPi;
-        }
-        return roundHalfEven((ea - sa) / stepRadians);
-    };
-    std::size_t chords = 0;
-    for (const TArcBlk& arc : drawing.ArcAry) {
-        if (isConverted(arc, convertAll)) {
-            chords += static_cast<std::size_t>(std::clamp(stepsOf(arc), 0, turn)) + 1;
-        }
-    }
-    if (chords == 0) {
-        return;
-    }
+    const int turn = stepsPerTurn(step * DegToRad);
     auto& lines = drawing.LineAry;
-    lines.reserve(lines.size() + chords);
+    lines.reserve(lines.size() + arcChordCount(drawing, step, convertAll));
     for (TArcBlk& arc : drawing.ArcAry) {
         if (!isConverted(arc, convertAll)) {
             continue;
         }
         arc.code67 = -1;
-        const int n = stepsOf(arc);
+        const int n = arcSteps(arc, step);
         // Angles beyond one turn (only from odd files) would repeat the chords of the first turn
         // up to billions of times; draw that turn once and then the last chord to the end.
         const int repeats = std::min(n, turn);
@@ -123,50 +219,15 @@ void ArcsToSegments(TDrawing& drawing, double step, bool convertAll)
 
 void EllipsesToSegments(TDrawing& drawing, double step)
 {
-    if (!(step > 0.0) || !std::isfinite(step)) {
+    clearUpperVectorState();
+    if (!isUsableStep(step)) {
         return;
     }
-    const double stepRadians = step * Pi / 180.0;
-    struct Sweep {
-        bool drawn = false;
-        double from = 0.0;
-        double to = 0.0;
-    };
-    auto sweepOf = [stepRadians](const TEllipseBlk& ellipse) {
-        Sweep sweep;
-        const double length = std::sqrt(ellipse.endpoint.x * ellipse.endpoint.x
-            + ellipse.endpoint.y * ellipse.endpoint.y + ellipse.endpoint.z * ellipse.endpoint.z);
-        // A zero major axis has no direction; such an ellipse is skipped rather than divided by 0.
-        if (ellipse.code60 != 0 || !(length > 0.0) || !std::isfinite(length) || !std::isfinite(ellipse.kaisi)
-            || !std::isfinite(ellipse.owari)) {
-            return sweep;
-        }
-        sweep.drawn = true;
-        sweep.from = ellipse.kaisi;
-        sweep.to = ellipse.owari;
-        if (sweep.to <= sweep.from) {
-            sweep.to += TwoPi; // runs through parameter 0, as an arc does
-        }
-        const double span = std::min(sweep.to - sweep.from, TwoPi); // further turns retrace the first
-        if (!(sweep.from + stepRadians > sweep.from)) {
-            // So large a parameter that a step would not move it: the same angle, reduced.
-            sweep.from = std::fmod(sweep.from, TwoPi);
-        }
-        sweep.to = sweep.from + span;
-        return sweep;
-    };
-    std::size_t chords = 0;
-    for (const TEllipseBlk& ellipse : drawing.EllipseAry) {
-        const Sweep sweep = sweepOf(ellipse);
-        if (sweep.drawn) {
-            chords
-                += static_cast<std::size_t>(truncToInt(std::ceil((sweep.to - sweep.from) / stepRadians))) + 1;
-        }
-    }
+    const double stepRadians = ellipseStepRadians(step);
     auto& lines = drawing.LineAry;
-    lines.reserve(lines.size() + chords);
+    lines.reserve(lines.size() + ellipseChordBound(drawing, step));
     for (const TEllipseBlk& ellipse : drawing.EllipseAry) {
-        const Sweep sweep = sweepOf(ellipse);
+        const EllipseSweep sweep = ellipseSweep(ellipse, stepRadians);
         if (!sweep.drawn) {
             continue;
         }
@@ -202,17 +263,10 @@ void EllipsesToSegments(TDrawing& drawing, double step)
 
 void SplinesToSegments(TDrawing& drawing)
 {
-    auto drawn = [](const TSplineBlk& spline) {
-        return spline.code60 == 0 && (spline.code70 & 8) != 0 && spline.code10Ary.size() > 1;
-    };
-    std::size_t segments = 0;
-    for (const TSplineBlk& spline : drawing.SplineAry) {
-        segments += drawn(spline) ? spline.code10Ary.size() - 1 : 0;
-    }
     auto& lines = drawing.LineAry;
-    lines.reserve(lines.size() + segments);
+    lines.reserve(lines.size() + splineSegmentCount(drawing));
     for (const TSplineBlk& spline : drawing.SplineAry) {
-        if (!drawn(spline)) {
+        if (!isDrawnSpline(spline)) {
             continue;
         }
         const auto& points = spline.code10Ary;
@@ -227,6 +281,7 @@ void SplinesToSegments(TDrawing& drawing)
 
 void SegmentsOcsToWcs(TDrawing& drawing)
 {
+    clearUpperVectorState();
     for (TAcadLineBlk& line : drawing.LineAry) {
         if (!hasDefaultExtrusion(line.code210)) {
             line.st = OcsToWcs(line.st, line.code210);
@@ -237,6 +292,7 @@ void SegmentsOcsToWcs(TDrawing& drawing)
 
 void TextsOcsToWcs(TDrawing& drawing)
 {
+    clearUpperVectorState();
     for (TTextBlk& text : drawing.TextAry) {
         if (hasDefaultExtrusion(text.code210)) {
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "dxf/drawing_model.h"
 
 // Curves to straight segments of LineAry, and the object-to-world mapping of segments and texts
@@ -35,5 +37,10 @@ void SegmentsOcsToWcs(TDrawing& drawing);
 // Maps pt10, pt11 and the rotation of every text whose extrusion is not (0, 0, 1), visible or
 // not, so that the text keeps its direction as seen in plan.
 void TextsOcsToWcs(TDrawing& drawing);
+
+// About how many segments CirclesToSegments, ArcsToSegments (over the arcs there are now),
+// EllipsesToSegments and SplinesToSegments would append to LineAry: a capacity hint, so that the
+// table can be grown once for all the passes.
+std::size_t CurveSegmentsHint(const TDrawing& drawing, double step, bool convertAll);
 
 } // namespace zelkova

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dxf/color_mapping.h"
+#include "dxf/layer_lookup.h"
 
 using namespace zelkova;
 using namespace Qt::Literals::StringLiterals;
@@ -133,6 +134,25 @@ TEST(LayerLookups, FirstMatchAndDefaults)
     EXPECT_FALSE(d.LayerAry[1].visible);
     SetLayerVisible(d, u"missing"_s, false);
     EXPECT_EQ(d.LayerAry.size(), 3u);
+}
+
+TEST(LayerLookup, SameAnswersAsTheScans)
+{
+    TDrawing d;
+    d.LayerAry = {layer(u"A"_s, 1, u"CONTINUOUS"_s, false), layer(u"B"_s, 2, u"CONTINUOUS"_s),
+        layer(u"A"_s, 3, u"CONTINUOUS"_s, true), layer(QString(), 4, u"CONTINUOUS"_s)};
+    const LayerLookup lookup(d.LayerAry);
+    QString chopped = u"BA"_s;
+    chopped.chop(1); // may keep the storage of "BA"
+    const QString names[] = {d.LayerAry[0].Name, u"A"_s, QString::fromLatin1("B"), chopped, u"BA"_s, u"a"_s,
+        QString(), u""_s, u"missing"_s};
+    for (int round = 0; round < 2; ++round) { // the second round is answered from the cache
+        for (const QString& name : names) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(lookup.indexOf(name), LayerIndexOf(d, name));
+            EXPECT_EQ(lookup.isVisible(name), IsLayerVisible(d, name));
+        }
+    }
 }
 
 TEST(ResolveEntityPens, StampsEveryDrawnTable)

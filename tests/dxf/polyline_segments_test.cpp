@@ -60,9 +60,12 @@ TEST(PolylinesToSegments, CountsByShape)
         SCOPED_TRACE(c.name);
         TDrawing d;
         addPolyline(d.LwpAry, d.LwpVerAry, c.flags, c.vertices);
+        const SegmentCounts hint = DrawingSegmentsHint(d);
         PolylinesToSegments(d);
         EXPECT_EQ(d.LineAry.size(), c.lines);
         EXPECT_EQ(d.ArcAry.size(), c.arcs);
+        EXPECT_GE(hint.lines, c.lines);
+        EXPECT_GE(hint.arcs, c.arcs);
     }
 }
 
@@ -131,8 +134,10 @@ TEST(PolylinesToSegments, PolygonMeshDrawsTheMDirection)
         addPolyline(d.LwpAry, d.LwpVerAry, c.flags, grid);
         d.LwpAry[0].code71 = c.m;
         d.LwpAry[0].code72 = c.n;
+        const SegmentCounts hint = DrawingSegmentsHint(d);
         PolylinesToSegments(d);
         EXPECT_EQ(d.LineAry.size(), c.lines);
+        EXPECT_GE(hint.lines, c.lines);
         EXPECT_TRUE(d.ArcAry.empty());
     }
 }

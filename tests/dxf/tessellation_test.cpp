@@ -35,6 +35,7 @@ TEST(CirclesToSegments, ConvertsOnlyOtherExtrusionsUnlessAll)
         TDrawing d;
         d.CircleAry.push_back(circleRecord({5, 0, 0}, 1, c.extrusion));
         d.CircleAry[0].code60 = c.code60;
+        EXPECT_EQ(CurveSegmentsHint(d, 10.0, c.convertAll), c.segments);
         CirclesToSegments(d, 10.0, c.convertAll);
         ASSERT_EQ(d.LineAry.size(), c.segments);
         EXPECT_EQ(d.CircleAry[0].code67, c.segments > 0 ? -1 : 0);
@@ -90,6 +91,7 @@ TEST(ArcsToSegments, SweepRounding)
         SCOPED_TRACE(c.name);
         TDrawing d;
         d.ArcAry.push_back(arcRecord({0, 0, 0}, 2, c.st, c.ed, MinusZ));
+        EXPECT_EQ(CurveSegmentsHint(d, 10.0, false), c.segments);
         ArcsToSegments(d, 10.0, false);
         ASSERT_EQ(d.LineAry.size(), c.segments);
         EXPECT_EQ(d.ArcAry[0].code67, -1);
@@ -156,8 +158,11 @@ TEST(EllipsesToSegments, Sweeps)
         SCOPED_TRACE(c.name);
         TDrawing d;
         d.EllipseAry.push_back(ellipseRecord(c.kaisi, c.owari));
+        const std::size_t hint = CurveSegmentsHint(d, 10.0, false);
         EllipsesToSegments(d, 10.0);
         ASSERT_EQ(d.LineAry.size(), c.segments);
+        EXPECT_GE(hint, c.segments);
+        EXPECT_LE(hint, c.segments + 2);
         for (std::size_t i = 1; i < d.LineAry.size(); ++i) {
             EXPECT_EQ(d.LineAry[i].st, d.LineAry[i - 1].ed);
         }
@@ -220,6 +225,7 @@ TEST(SplinesToSegments, ControlPolygon)
             s.code10Ary.push_back({double(i), double(i % 2), 0});
         }
         d.SplineAry.push_back(s);
+        EXPECT_EQ(CurveSegmentsHint(d, 10.0, false), c.segments);
         SplinesToSegments(d);
         ASSERT_EQ(d.LineAry.size(), c.segments);
         if (c.segments > 0) {
