@@ -1,5 +1,7 @@
 #include "dxf/mtext_codes.h"
 
+#include <utility>
+
 namespace zelkova {
 
 using namespace Qt::Literals::StringLiterals;
@@ -87,16 +89,24 @@ QString StripMTextCodes(const QString& s)
     for (const QStringView code : {u"\\O", u"\\o", u"\\L", u"\\l", u"\\~", u"\\S", u"\\s", u"^ ", u"^I"}) {
         t.replace(code.toString(), QString());
     }
-    // 4. Codes with an argument run up to and including the next ";" (or to the end).
+    // 4. Codes with an argument run up to and including the next ";" (or to the end). Copied
+    // rather than removed in place, which would move the rest of the text once per code.
+    QString kept;
+    kept.reserve(t.size());
     qsizetype i = 0;
     while (i < t.size()) {
         if (t.at(i) == u'\\' && i + 1 < t.size() && isArgumentCodeLetter(t.at(i + 1))) {
             const qsizetype semicolon = t.indexOf(u';', i + 2);
-            t.remove(i, semicolon < 0 ? t.size() - i : semicolon - i + 1);
+            if (semicolon < 0) {
+                break;
+            }
+            i = semicolon + 1;
             continue;
         }
+        kept += t.at(i);
         ++i;
     }
+    t = std::move(kept);
     // 5. An escaped backslash is one backslash.
     t.replace(u"\\\\"_s, u"\\"_s);
     // 6. Whatever opening brace is left.

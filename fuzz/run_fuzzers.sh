@@ -3,6 +3,11 @@
 # Usage: fuzz/run_fuzzers.sh SECONDS [TARGET...]
 # A finding stops the run with a non-zero status; the input that found it is left in
 # build/fuzz/artifacts/ to be kept as a regression fixture.
+# Per target, optional: seeds in fuzz/seeds/TARGET/ and in the folders listed in
+# fuzz/seeds/TARGET.dirs ($SHARED is the shared test-data folder), a dictionary
+# fuzz/dict/TARGET.dict, and libFuzzer flags in fuzz/options/TARGET.options (one a line; they
+# override the defaults below, e.g. a tighter -malloc_limit_mb or a larger -max_len).
+# FUZZ_SKIP_BUILD=1 runs what is built (for several runs side by side).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -15,7 +20,7 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     mapfile -t targets < <(sed -n 's/^zelkova_add_fuzzer(\([a-z0-9_]*\) .*/\1/p' fuzz/CMakeLists.txt)
 fi
-cmake --build "$build" --target "${targets[@]}"
+[ "${FUZZ_SKIP_BUILD:-0}" = 1 ] || cmake --build "$build" --target "${targets[@]}"
 
 shared=../shared/testdata
 mkdir -p "$build/artifacts"
@@ -37,11 +42,15 @@ for target in "${targets[@]}"; do
     fi
     dict=()
     [ -f "fuzz/dict/$target.dict" ] && dict=("-dict=fuzz/dict/$target.dict")
-    echo "== $target: ${seconds}s"
+    options=()
+    if [ -f "fuzz/options/$target.options" ]; then
+        mapfile -t options < <(grep -v -e '^#' -e '^[[:space:]]*$' "fuzz/options/$target.options")
+    fi
+    echo "== $target: ${seconds}s ${options[*]}"
     log="$build/$target.log"
     status=0
     "$build/fuzz/$target" "$corpus" "${seeds[@]}" "${dict[@]}" -max_total_time="$seconds" \
-        -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+        -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 "${options[@]}" \
         -artifact_prefix="$build/artifacts/$target-" >"$log" 2>&1 || status=$?
     grep -E '^(Done [0-9]+ runs|==[0-9]+==ERROR|SUMMARY)' "$log" || true
     if [ "$status" -ne 0 ]; then

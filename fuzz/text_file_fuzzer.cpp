@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/heap_bound.h"
 #include "platform/text/comma_text.h"
 #include "platform/text/ini_file.h"
 #include "platform/text/text_file.h"
@@ -11,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace zelkova;
     const QByteArrayView bytes(data, static_cast<qsizetype>(size));
+    const fuzz::HeapBound bound(size, 64 * 1024, 128);
     TextFileContent content = parseTextFile(bytes);
     for (const QString& line : content.lines) {
         (void)splitCommaText(line);
@@ -21,5 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ini.writeBool(u"CAD", u"cut", true);
     ini.writeString(u"DWG", u"topDir", QStringLiteral("C:\\"));
     (void)serializeTextFile(ini.content().lines, ini.content().format);
+    bound.check("text file");
     return 0;
 }

@@ -38,6 +38,21 @@ TEST(StripMTextCodes, RemovesFormattingCodes)
     }
 }
 
+// Stripping once moved the rest of the text for every code it removed, so a long MTEXT made of
+// many short codes took minutes (shown by fuzz_mtext_codes with long inputs). Same result now.
+TEST(StripMTextCodes, ManyCodesInOneLongText)
+{
+    const int count = 200000;
+    QString input = u"x"_s;
+    QString expected = u"x"_s;
+    for (int i = 0; i < count; ++i) {
+        input += u"\\A1;y"_s;
+        expected += u'y';
+    }
+    EXPECT_EQ(StripMTextCodes(input), expected);
+    EXPECT_EQ(StripMTextCodes(input + u"\\H2"_s), expected);
+}
+
 struct SplitCase {
     const char* name;
     QString input;
