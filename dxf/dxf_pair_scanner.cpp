@@ -1,5 +1,6 @@
 #include "dxf/dxf_pair_scanner.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -50,6 +51,37 @@ const char* findControlByte(const char* s, const char* end)
 }
 
 enum class LineEnd { Complete, Incomplete, TooLong, ZeroByte };
+
+// The usual group code line, spaces and digits ending in LF or CR LF, read in one go; false
+// sends every other line to scanLine.
+inline bool scanCodeLine(const char* data, std::size_t size, std::size_t& pos, std::string_view& line)
+{
+    const char* const end = data + size;
+    const char* s = data + pos;
+    const char* const limit = s + std::min<std::size_t>(DxfPairScanner::MaxLineBytes, size - pos);
+    while (s < limit && *s == ' ') {
+        ++s;
+    }
+    const char* const digits = s;
+    while (s < limit && static_cast<unsigned char>(*s) - unsigned {'0'} <= 9) {
+        ++s;
+    }
+    if (s == digits || s == limit) {
+        return false;
+    }
+    const char* next = s + 1;
+    if (*s == '\r') {
+        if (next == end || *next != '\n') {
+            return false;
+        }
+        ++next;
+    } else if (*s != '\n') {
+        return false;
+    }
+    line = {digits, static_cast<std::size_t>(s - digits)};
+    pos = static_cast<std::size_t>(next - data);
+    return true;
+}
 
 // Finds the line that starts at pos; on success moves pos past its line break.
 inline LineEnd scanLine(
@@ -147,7 +179,9 @@ DxfPairScanner::Status DxfPairScanner::next(std::string_view& code, std::string_
             continue;
         }
         std::size_t pos = m_pos;
-        LineEnd ending = scanLine(m_data, m_size, m_atEnd, pos, code);
+        LineEnd ending = scanCodeLine(m_data, m_size, pos, code)
+            ? LineEnd::Complete
+            : scanLine(m_data, m_size, m_atEnd, pos, code);
         if (ending == LineEnd::Complete) {
             if (pos == m_size && m_atEnd) {
                 value = {}; // the text ends after the code line

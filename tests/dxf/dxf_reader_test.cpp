@@ -767,7 +767,7 @@ TEST(ReadDxf, LineEndings)
     const char* const endings[] = {"\n", "\r\n", "\r"};
     for (const char* ending : endings) {
         SCOPED_TRACE(testing::PrintToString(std::string(ending)));
-        QByteArray text = entitiesSection(dxfLines({"0", "LINE", "8", "A", "10", "1", "20", "2"}));
+        QByteArray text = entitiesSection(dxfLines({"0", "LINE", "  8", "A", " 10 \t", "1", "020", "2"}));
         text.replace('\n', ending);
         TDrawing d;
         ASSERT_EQ(readDxf(d, text).status, QString());
