@@ -58,6 +58,36 @@ inline std::optional<double> parseDxfReal(std::string_view text)
 {
     const char* first = text.data();
     const char* const last = text.data() + text.size();
+    // Short plain decimals ("0.0", "-12.5"): at most 15 digits and the power of ten are exact
+    // doubles, so one division gives the correctly rounded value, the same as from_chars.
+    if (text.size() <= 15) {
+        const char* p = first;
+        const bool negative = p != last && *p == '-';
+        if (p != last && (*p == '-' || *p == '+')) {
+            ++p;
+        }
+        std::uint64_t mantissa = 0;
+        bool anyDigit = false;
+        int fraction = -1; // digits after the point; -1 before the point
+        for (; p != last; ++p) {
+            const unsigned digit = static_cast<unsigned char>(*p) - unsigned {'0'};
+            if (digit <= 9) {
+                mantissa = mantissa * 10 + digit;
+                anyDigit = true;
+                fraction += fraction >= 0 ? 1 : 0;
+            } else if (*p == '.' && fraction < 0) {
+                fraction = 0;
+            } else {
+                break;
+            }
+        }
+        constexpr double PowersOfTen[]
+            = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        if (p == last && anyDigit) {
+            const double value = static_cast<double>(mantissa) / PowersOfTen[fraction < 0 ? 0 : fraction];
+            return negative ? -value : value;
+        }
+    }
     // from_chars takes no plus sign; a second sign after it is still refused.
     if (last - first > 1 && *first == '+' && first[1] != '-' && first[1] != '+') {
         ++first;

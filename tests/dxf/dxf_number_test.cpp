@@ -68,6 +68,14 @@ TEST(ParseDxfReal, TakesAPointWhateverTheLocaleAndOnlyFiniteNumbers)
         {"", std::nullopt},
         {"+", std::nullopt},
         {"1.5x", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"-.25", -0.25},
+        {"0.1", 0.1},
+        {"123456789012345.6", 123456789012345.6},
+        {"0.30000000000000004", 0.30000000000000004},
+        {"9007199254740993", 9007199254740992.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));
