@@ -2,7 +2,7 @@
 
 namespace zelkova::detail {
 
-std::optional<std::int32_t> parseSignedDxfInteger(std::string_view text)
+bool parseSignedDxfInteger(std::string_view text, std::int32_t& result)
 {
     std::size_t i = 0;
     bool negative = false;
@@ -11,26 +11,27 @@ std::optional<std::int32_t> parseSignedDxfInteger(std::string_view text)
         i = 1;
     }
     if (i == text.size()) {
-        return std::nullopt;
+        return false;
     }
     std::int64_t value = 0;
     for (; i < text.size(); ++i) {
         const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned {'0'};
         if (digit > 9) {
-            return std::nullopt;
+            return false;
         }
         value = value * 10 + digit;
         if (value > std::int64_t {1} << 31) {
-            return std::nullopt;
+            return false;
         }
     }
     if (negative) {
         value = -value;
     }
     if (value > INT32_MAX) {
-        return std::nullopt;
+        return false;
     }
-    return static_cast<std::int32_t>(value);
+    result = static_cast<std::int32_t>(value);
+    return true;
 }
 
 } // namespace zelkova::detail

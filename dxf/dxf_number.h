@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 // The number forms of ASCII DXF: integers with an optional sign and decimal digits, reals with
@@ -12,12 +11,15 @@
 namespace zelkova {
 
 namespace detail {
-std::optional<std::int32_t> parseSignedDxfInteger(std::string_view text);
+bool parseSignedDxfInteger(std::string_view text, std::int32_t& value);
 } // namespace detail
 
-// The integer value of the text, or nothing when it is not an optional sign followed by decimal
-// digits, or does not fit in 32 bits.
-inline std::optional<std::int32_t> parseDxfInteger(std::string_view text)
+// These return whether the text is a number and store its value; they take an out parameter
+// rather than returning std::optional, which compilers return through memory in a way that
+// stalls the processor on every call of this hot path.
+
+// Whether the text is an optional sign followed by decimal digits that fit in 32 bits.
+inline bool parseDxfInteger(std::string_view text, std::int32_t& value)
 {
     // Group codes: one to three digits without a sign.
     const char* const p = text.data();
@@ -25,7 +27,8 @@ inline std::optional<std::int32_t> parseDxfInteger(std::string_view text)
     case 1: {
         const unsigned d0 = static_cast<unsigned char>(p[0]) - unsigned {'0'};
         if (d0 <= 9) {
-            return static_cast<std::int32_t>(d0);
+            value = static_cast<std::int32_t>(d0);
+            return true;
         }
         break;
     }
@@ -33,7 +36,8 @@ inline std::optional<std::int32_t> parseDxfInteger(std::string_view text)
         const unsigned d0 = static_cast<unsigned char>(p[0]) - unsigned {'0'};
         const unsigned d1 = static_cast<unsigned char>(p[1]) - unsigned {'0'};
         if (d0 <= 9 && d1 <= 9) {
-            return static_cast<std::int32_t>(d0 * 10 + d1);
+            value = static_cast<std::int32_t>(d0 * 10 + d1);
+            return true;
         }
         break;
     }
@@ -42,19 +46,20 @@ inline std::optional<std::int32_t> parseDxfInteger(std::string_view text)
         const unsigned d1 = static_cast<unsigned char>(p[1]) - unsigned {'0'};
         const unsigned d2 = static_cast<unsigned char>(p[2]) - unsigned {'0'};
         if (d0 <= 9 && d1 <= 9 && d2 <= 9) {
-            return static_cast<std::int32_t>(d0 * 100 + d1 * 10 + d2);
+            value = static_cast<std::int32_t>(d0 * 100 + d1 * 10 + d2);
+            return true;
         }
         break;
     }
     default:
         break;
     }
-    return detail::parseSignedDxfInteger(text);
+    return detail::parseSignedDxfInteger(text, value);
 }
 
-// The real value of the text, or nothing when it is not a finite decimal number ("nan", "inf"
-// and values beyond the double range are not numbers here).
-inline std::optional<double> parseDxfReal(std::string_view text)
+// Whether the text is a finite decimal number ("nan", "inf" and values beyond the double range
+// are not numbers here).
+inline bool parseDxfReal(std::string_view text, double& value)
 {
     const char* first = text.data();
     const char* const last = text.data() + text.size();
@@ -84,20 +89,22 @@ inline std::optional<double> parseDxfReal(std::string_view text)
         constexpr double PowersOfTen[]
             = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         if (p == last && anyDigit) {
-            const double value = static_cast<double>(mantissa) / PowersOfTen[fraction < 0 ? 0 : fraction];
-            return negative ? -value : value;
+            const double magnitude = static_cast<double>(mantissa) / PowersOfTen[fraction < 0 ? 0 : fraction];
+            value = negative ? -magnitude : magnitude;
+            return true;
         }
     }
     // from_chars takes no plus sign; a second sign after it is still refused.
     if (last - first > 1 && *first == '+' && first[1] != '-' && first[1] != '+') {
         ++first;
     }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    if (error != std::errc {} || end != last || first == last || !std::isfinite(value)) {
-        return std::nullopt;
+    double parsed = 0.0;
+    const auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
+    if (error != std::errc {} || end != last || first == last || !std::isfinite(parsed)) {
+        return false;
     }
-    return value;
+    value = parsed;
+    return true;
 }
 
 // The low 16 bits of an integer, as the 16-bit fields of the drawing keep it.

@@ -27,17 +27,19 @@ DxfVersionResult scanVersion(DxfPairScanner& scanner)
     // A line that is too long, a zero byte or a read error ends the scan quietly, as a code line
     // that is not a number does: the version then stays empty, which reads as an old version.
     while (scanner.next(code, value) == DxfPairScanner::Status::Pair) {
-        const std::optional<std::int32_t> group = parseDxfInteger(code);
-        if (!group) {
+        std::int32_t group = 0;
+        if (!parseDxfInteger(code, group)) {
             break;
         }
         if (headerSeen && value == "$ACADVER") {
-            if (scanner.next(code, value) == DxfPairScanner::Status::Pair && parseDxfInteger(code) == 1) {
+            std::int32_t versionGroup = 0;
+            if (scanner.next(code, value) == DxfPairScanner::Status::Pair
+                && parseDxfInteger(code, versionGroup) && versionGroup == 1) {
                 result.version = decodeValue(value);
             }
             break;
         }
-        if (*group == 2) {
+        if (group == 2) {
             if (value == "HEADER") {
                 headerSeen = true;
             } else if (value == "ENTITIES" || value == "BLOCKS") {

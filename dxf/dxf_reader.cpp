@@ -330,19 +330,19 @@ private:
     }
     static SmallInt smallInt(std::string_view bytes)
     {
-        const std::optional<std::int32_t> value = parseDxfInteger(bytes);
-        if (!value) {
+        std::int32_t value = 0;
+        if (!parseDxfInteger(bytes, value)) {
             throw BadValue {};
         }
-        return lowSixteenBits(*value);
+        return lowSixteenBits(value);
     }
     static double real(std::string_view bytes)
     {
-        const std::optional<double> value = parseDxfReal(bytes);
-        if (!value) {
+        double value = 0.0;
+        if (!parseDxfReal(bytes, value)) {
             throw BadValue {};
         }
-        return *value;
+        return value;
     }
 
     TDrawing& m_d;
@@ -448,9 +448,12 @@ void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
                 m_progress(position, ProgressMaximum);
             }
         }
-        const std::optional<std::int32_t> code = parseDxfInteger(codeText);
+        std::int32_t code = 0;
+        if (!parseDxfInteger(codeText, code)) {
+            code = NoGroupCode;
+        }
         try {
-            pair(code ? *code : NoGroupCode, valueText);
+            pair(code, valueText);
         } catch (const BadValue&) {
             const QString code2 = text(codeText);
             const QString value2 = text(valueText);

@@ -1,9 +1,23 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "dxf/dxf_number.h"
 
 namespace zelkova {
 namespace {
+
+std::optional<std::int32_t> integerOf(std::string_view text)
+{
+    std::int32_t value = 0;
+    return parseDxfInteger(text, value) ? std::optional(value) : std::nullopt;
+}
+
+std::optional<double> realOf(std::string_view text)
+{
+    double value = 0.0;
+    return parseDxfReal(text, value) ? std::optional(value) : std::nullopt;
+}
 
 TEST(ParseDxfInteger, AcceptsAnOptionalSignAndDecimalDigitsIn32Bits)
 {
@@ -36,7 +50,7 @@ TEST(ParseDxfInteger, AcceptsAnOptionalSignAndDecimalDigitsIn32Bits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));
-        EXPECT_EQ(parseDxfInteger(c.text), c.value);
+        EXPECT_EQ(integerOf(c.text), c.value);
     }
     EXPECT_EQ(lowSixteenBits(70000), 4464);
     EXPECT_EQ(lowSixteenBits(-1), -1);
@@ -79,7 +93,7 @@ TEST(ParseDxfReal, TakesAPointWhateverTheLocaleAndOnlyFiniteNumbers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));
-        EXPECT_EQ(parseDxfReal(c.text), c.value);
+        EXPECT_EQ(realOf(c.text), c.value);
     }
 }
 
