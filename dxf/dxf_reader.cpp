@@ -423,6 +423,7 @@ void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
     }
     const std::int64_t expectedPairs = static_cast<std::int64_t>(byteCount) * 65 / 1024;
     const std::int64_t progressStep = expectedPairs / ProgressMaximum + 1;
+    std::int64_t untilProgress = progressStep;
 
     std::int64_t n = 0;
     std::string_view codeText;
@@ -442,7 +443,10 @@ void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
             return;
         }
         ++n;
-        if (n % progressStep == 0 && position < ProgressMaximum) {
+        // A countdown rather than n % progressStep: a division per pair would cost more than
+        // the rest of the pair's bookkeeping.
+        if (--untilProgress == 0 && position < ProgressMaximum) {
+            untilProgress = progressStep;
             ++position;
             if (m_progress) {
                 m_progress(position, ProgressMaximum);
