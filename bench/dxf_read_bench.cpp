@@ -7,13 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <sys/resource.h>
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_drawings.h"
 #include "dxf/drawing_model.h"
 #include "dxf/dxf_probe.h"
 #include "dxf/dxf_reader.h"
@@ -21,20 +20,6 @@
 namespace {
 
 using namespace zelkova;
-
-const char* const BenchFiles[] = {
-    "lines_r2000.dxf",
-    "mixed_r2000.dxf",
-    "mixed_r2018.dxf",
-    "small_r2000.dxf",
-    "empty_r2000.dxf",
-};
-
-QString dataDir()
-{
-    const QByteArray dir = qgetenv("ZELKOVA_BENCH_DATA");
-    return dir.isEmpty() ? QStringLiteral("bench/data") : QString::fromLocal8Bit(dir);
-}
 
 void readFile(benchmark::State& state, const QString& path)
 {
@@ -65,9 +50,7 @@ int measurePeakMemory(const char* file)
     TDrawing drawing;
     const DxfReadResult result
         = ReadDxfFile(drawing, path, encodingForDxfVersion(GetDxfVersion(path).version));
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const double peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0; // ru_maxrss is in KiB
+    const double peakBytes = bench::peakResidentBytes();
     std::printf("%s: %.1f MB, status \"%s\", peak memory %.1f MB = %.2f x the file size\n", file,
         static_cast<double>(size) / 1e6, result.status.toUtf8().constData(), peakBytes / 1e6,
         peakBytes / static_cast<double>(size));
@@ -81,23 +64,9 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0) {
         return measurePeakMemory(argv[2]);
     }
-    const QDir dir(dataDir());
-    int registered = 0;
-    for (const char* name : BenchFiles) {
-        const QString path = dir.filePath(QString::fromLatin1(name));
-        if (!QFileInfo::exists(path)) {
-            continue;
-        }
-        benchmark::RegisterBenchmark((std::string("ReadDxfFile/") + name).c_str(),
-            [path](benchmark::State& state) { readFile(state, path); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        ++registered;
-    }
-    if (registered == 0) {
-        std::fprintf(stderr, "dxf_read_bench: no benchmark drawings in %s (run bench/generate_data.sh)\n",
-            dir.path().toLocal8Bit().constData());
-    }
+    bench::registerPerDrawing("dxf_read_bench", "ReadDxfFile",
+        {"lines_r2000.dxf", "mixed_r2000.dxf", "mixed_r2018.dxf", "small_r2000.dxf", "empty_r2000.dxf"},
+        readFile);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

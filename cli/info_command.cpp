@@ -1,5 +1,8 @@
+#include <array>
 #include <cstdio>
+#include <vector>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +12,7 @@
 #include "dxf/drawing_model.h"
 #include "dxf/dxf_probe.h"
 #include "dxf/dxf_reader.h"
+#include "dxf/load_sequence.h"
 
 namespace zelkova::cli {
 
@@ -66,22 +70,51 @@ QList<std::pair<QString, qsizetype>> tableCounts(const TDrawing& d)
     };
 }
 
+// The tables that hold the drawing once the preparation passes have run.
+QList<std::pair<QString, qsizetype>> loadedCounts(const TDrawing& d)
+{
+    auto n = [](const auto& table) {
+        return static_cast<qsizetype>(table.size());
+    };
+    return {
+        {u"LineAry"_s, n(d.LineAry)},
+        {u"CircleAry"_s, n(d.CircleAry)},
+        {u"ArcAry"_s, n(d.ArcAry)},
+        {u"TextAry"_s, n(d.TextAry)},
+    };
+}
+
 struct InfoReport {
     QString file;
     QString version;
     TextEncoding encoding = TextEncoding::Ansi;
     DxfReadResult read;
-    const TDrawing* drawing = nullptr;
+    QList<std::pair<QString, qsizetype>> readCounts; ///< every table, right after the read
+    std::vector<TLayer> layers; ///< the layer table, right after the read
+    QList<std::pair<QString, qsizetype>> loadedCounts; ///< after the preparation passes
+    std::array<TAcadPoint, 2> extents {};
+    bool timing = false;
+    double readMilliseconds = 0.0; ///< the version look-up and the read
+    double passesMilliseconds = 0.0; ///< the preparation passes, extents and pens
 };
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 12);
+}
 
 QJsonObject toJson(const InfoReport& report)
 {
     QJsonObject tables;
-    for (const auto& [name, count] : tableCounts(*report.drawing)) {
+    for (const auto& [name, count] : report.readCounts) {
         tables.insert(name, static_cast<qint64>(count));
     }
+    QJsonObject loaded;
+    for (const auto& [name, count] : report.loadedCounts) {
+        loaded.insert(name, static_cast<qint64>(count));
+    }
     QJsonArray layers;
-    for (const TLayer& layer : report.drawing->LayerAry) {
+    for (const TLayer& layer : report.layers) {
         layers.append(QJsonObject {
             {u"name"_s, layer.Name},
             {u"color"_s, layer.color},
@@ -89,14 +122,26 @@ QJsonObject toJson(const InfoReport& report)
             {u"visible"_s, layer.visible},
         });
     }
-    return QJsonObject {
+    QJsonObject json {
         {u"file"_s, report.file},
         {u"version"_s, report.version},
         {u"encoding"_s, encodingName(report.encoding)},
         {u"status"_s, report.read.status},
         {u"tables"_s, tables},
         {u"layers"_s, layers},
+        {u"loaded"_s, loaded},
+        {u"extents"_s,
+            QJsonObject {
+                {u"min"_s, QJsonArray {report.extents[0].x, report.extents[0].y}},
+                {u"max"_s, QJsonArray {report.extents[1].x, report.extents[1].y}},
+            }},
     };
+    if (report.timing) {
+        json.insert(u"timing"_s,
+            QJsonObject {
+                {u"read_ms"_s, report.readMilliseconds}, {u"passes_ms"_s, report.passesMilliseconds}});
+    }
+    return json;
 }
 
 QString toText(const InfoReport& report)
@@ -107,15 +152,25 @@ QString toText(const InfoReport& report)
     out += u"encoding: "_s + encodingName(report.encoding) + u'\n';
     out += u"status: "_s + (report.read.status.isEmpty() ? u"complete"_s : report.read.status) + u'\n';
     out += u"tables:\n"_s;
-    for (const auto& [name, count] : tableCounts(*report.drawing)) {
+    for (const auto& [name, count] : report.readCounts) {
         out += u"  %1 %2\n"_s.arg(name, -16).arg(count);
     }
     out += u"layers: (name, colour, linetype, visible)\n"_s;
-    for (const TLayer& layer : report.drawing->LayerAry) {
+    for (const TLayer& layer : report.layers) {
         out += u"  %1 %2 %3 %4\n"_s.arg(layer.Name)
                    .arg(layer.color)
                    .arg(layer.ltype)
                    .arg(layer.visible ? u"yes"_s : u"no"_s);
+    }
+    out += u"after the load:\n"_s;
+    for (const auto& [name, count] : report.loadedCounts) {
+        out += u"  %1 %2\n"_s.arg(name, -16).arg(count);
+    }
+    out += u"extents: (%1, %2) - (%3, %4)\n"_s.arg(number(report.extents[0].x), number(report.extents[0].y),
+        number(report.extents[1].x), number(report.extents[1].y));
+    if (report.timing) {
+        out += u"timing: read %1 ms, passes %2 ms\n"_s.arg(report.readMilliseconds, 0, 'f', 1)
+                   .arg(report.passesMilliseconds, 0, 'f', 1);
     }
     return out;
 }
@@ -126,18 +181,22 @@ int runInfo(const QStringList& args)
 {
     QString fileName;
     bool json = false;
+    bool timing = false;
     for (const QString& arg : args) {
         if (arg == u"--json") {
             json = true;
+        } else if (arg == u"--timing") {
+            timing = true;
         } else if (arg.startsWith(u"--") || !fileName.isEmpty()) {
-            printError(u"unexpected argument '%1'; usage: zelkova-cli info FILE.dxf [--json]"_s.arg(arg));
+            printError(
+                u"unexpected argument '%1'; usage: zelkova-cli info FILE.dxf [--json] [--timing]"_s.arg(arg));
             return ExitNotRead;
         } else {
             fileName = arg;
         }
     }
     if (fileName.isEmpty()) {
-        printError(u"no file given; usage: zelkova-cli info FILE.dxf [--json]"_s);
+        printError(u"no file given; usage: zelkova-cli info FILE.dxf [--json] [--timing]"_s);
         return ExitNotRead;
     }
     const QFileInfo info(fileName);
@@ -150,6 +209,8 @@ int runInfo(const QStringList& args)
             fileName));
         return ExitNotRead;
     }
+    QElapsedTimer clock;
+    clock.start();
     const DxfVersionResult version = GetDxfVersion(fileName);
     if (!version.ok) {
         printError(u"%1: the file cannot be opened"_s.arg(fileName));
@@ -161,8 +222,18 @@ int runInfo(const QStringList& args)
     report.file = info.fileName();
     report.encoding = encodingForDxfVersion(version.version);
     report.read = ReadDxfFile(drawing, fileName, report.encoding);
+    report.readMilliseconds = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     report.version = report.read.version;
-    report.drawing = &drawing;
+    report.readCounts = tableCounts(drawing);
+    report.layers = drawing.LayerAry;
+
+    // The rest of the viewer's load, as the viewer runs it after a read that stopped early too.
+    clock.restart();
+    RunPreparationPasses(drawing);
+    report.passesMilliseconds = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    report.timing = timing;
+    report.loadedCounts = loadedCounts(drawing);
+    report.extents = drawing.DrawExtents;
 
     const QByteArray out
         = json ? QJsonDocument(toJson(report)).toJson(QJsonDocument::Indented) : toText(report).toUtf8();

@@ -81,6 +81,33 @@ TEST_F(CliInfo, PrintsTheDrawingAsJson)
     EXPECT_FALSE(layers[0].toObject().value(u"visible").toBool());
 }
 
+// The drawing above once loaded: the line from (1, 0) to (0, 0) on a layer that is off, and the
+// circle of radius 2 about the origin, which alone sizes the extents.
+TEST_F(CliInfo, PrintsTheLoadedTablesExtentsAndTiming)
+{
+    const CliRun text
+        = runCli({QStringLiteral("info"), write("plan.dxf", Drawing), QStringLiteral("--timing")});
+    EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_TRUE(
+        text.out.contains(QStringLiteral("after the load:\n  LineAry          1\n  CircleAry        1\n"
+                                         "  ArcAry           0\n  TextAry          0\n")))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("extents: (-2, -2) - (2, 2)\n")));
+    EXPECT_TRUE(text.out.contains(QStringLiteral("timing: read ")));
+    EXPECT_FALSE(
+        runCli({QStringLiteral("info"), write("plan.dxf", Drawing)}).out.contains(QStringLiteral("timing")));
+
+    const CliRun json = runCli({QStringLiteral("info"), write("plan.dxf", Drawing), QStringLiteral("--json"),
+        QStringLiteral("--timing")});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonObject info = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_EQ(info.value(u"loaded").toObject().value(u"CircleAry").toInt(), 1);
+    const QJsonObject extents = info.value(u"extents").toObject();
+    EXPECT_EQ(extents.value(u"min").toArray(), (QJsonArray {-2.0, -2.0}));
+    EXPECT_EQ(extents.value(u"max").toArray(), (QJsonArray {2.0, 2.0}));
+    EXPECT_TRUE(info.value(u"timing").toObject().contains(u"passes_ms"));
+}
+
 TEST_F(CliInfo, ExitStatusTellsHowTheReadEnded)
 {
     struct Case {

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include "dxf/drawing_model.h"
+#include "dxf/dxf_reader.h"
+#include "platform/base/screen_color.h"
+#include "platform/text/encoding.h"
+
+// Loading a DXF file for display, without a window: the kind check, version and encoding, the
+// read, the preparation passes, the extents, the pens and the fitted view. The viewer window and
+// zelkova-cli both call LoadDxfDrawing and show what it returns; it shows nothing itself.
+namespace zelkova {
+
+// One item of the viewer's layer list, taken right after the read (before block expansion can add
+// layers), in table order; the list control sorts by name itself.
+struct LayerListItem {
+    QString name;
+    ScreenColor color = 0; ///< AciToColor of the absolute colour index (a layer that is off keeps its hue)
+    bool checked = true; ///< IsLayerVisible of the name
+};
+
+// What a load gives the caller.
+struct DxfLoadResult {
+    // The drawing was read and prepared and the view fitted. False for a missing file, an extension
+    // other than .dxf (any case), a refused kind, a failed version look-up or a failure after it;
+    // the viewer then shows a black picture with its frame.
+    bool loaded = false;
+    // The file starts like a DWG or binary DXF file and was not read; the status line says so.
+    bool refused = false;
+    // The status line: "dX=%.2f, dY=%.2f (%.2fsec)" after a load, "AutoCAD Binary DXF" after a
+    // refusal, otherwise empty. The seconds count from the version look-up to the end of the load;
+    // a viewer that draws before showing it can format it again with loadStatusText().
+    QString statusText;
+    // The window caption: the file-name part, followed by " ( %.0f x %.0f )" after a load.
+    QString caption;
+    // The reader's outcome: version, status and the message box it asks for (caption "DxfReport").
+    DxfReadResult read;
+    TextEncoding encoding = TextEncoding::Ansi; ///< the encoding the file was read in
+    // A failure that stopped the load after the read began (out of memory): the information box
+    // caption "情報xx" and its text, the file name, a carriage return and " 読み込みエラーです".
+    QString errorCaption;
+    QString errorText;
+    std::vector<LayerListItem> layers; ///< the layer list, when the read ran
+
+    // The fitted view: the centre and size in drawing units of the drawing extents.
+    TAcadPoint viewCentre; ///< g_cadpt
+    double viewWidth = 0.0; ///< g_cadw
+    double viewHeight = 0.0; ///< g_cadh
+
+    QElapsedTimer started; ///< started at the version look-up; valid when the read ran
+    qint64 readNanoseconds = 0; ///< the version look-up and the read
+    qint64 passesNanoseconds = 0; ///< the preparation passes, extents and pens
+};
+
+// Loads fileName into drawing (which the reader empties first). progress is advanced by the
+// reader (position 0 .. 50). Never throws.
+DxfLoadResult LoadDxfDrawing(TDrawing& drawing, const QString& fileName, const DxfProgress& progress = {});
+
+// The preparation passes on a freshly read drawing, in their fixed order, emptying each table
+// that a pass consumes, then the extents and the pens. A failure inside ExpandBlocks is swallowed
+// and the passes go on with what it appended.
+void RunPreparationPasses(TDrawing& drawing);
+
+// "dX=%.2f, dY=%.2f (%.2fsec)" for a view width and height in drawing units and a load time.
+QString loadStatusText(double width, double height, double seconds);
+
+} // namespace zelkova
