@@ -23,7 +23,7 @@ windows_path() {
     printf 'Z:%s' "${path//\//\\}"
 }
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+bash "$(dirname "$0")/with_xvfb.sh" bash -c '
     set -u
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         start=$(date +%s)

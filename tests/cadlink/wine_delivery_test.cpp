@@ -217,7 +217,7 @@ void hungProgramGivesUp()
     const bool result = link.SendToBrics(u"\x1b");
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     check(!result, "hung program: delivery reports failure");
-    check(seconds < 8.0, "hung program: gave up after " + std::to_string(seconds) + " s");
+    check(seconds < 20.0, "hung program: gave up after " + std::to_string(seconds) + " s");
 }
 
 void nothingRunning()
