@@ -1,7 +1,5 @@
 #include "dxf/dxf_probe.h"
 
-#include <cstring>
-
 #include <QFile>
 #include <QFileInfo>
 
@@ -58,14 +56,22 @@ QString ReadFileHead(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    char buffer[7] = {};
-    const qint64 got = file.read(buffer, 7);
-    if (got < 6) {
+    char buffer[6] = {};
+    const qint64 got = file.read(buffer, sizeof buffer);
+    return ReadFileHeadFromBytes(QByteArrayView(buffer, got > 0 ? static_cast<qsizetype>(got) : 0));
+}
+
+QString ReadFileHeadFromBytes(QByteArrayView firstBytes)
+{
+    if (firstBytes.size() < 6) {
         return {};
     }
-    buffer[6] = '\0';
-    return decodeText(
-        QByteArrayView(buffer, static_cast<qsizetype>(std::strlen(buffer))), TextEncoding::Ansi);
+    QByteArrayView head = firstBytes.first(6);
+    const qsizetype zero = head.indexOf('\0');
+    if (zero >= 0) {
+        head.truncate(zero);
+    }
+    return decodeText(head, TextEncoding::Ansi);
 }
 
 bool isRefusedDxfHead(const QString& head)

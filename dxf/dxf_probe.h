@@ -13,6 +13,9 @@ namespace zelkova {
 // legacy code page. Empty when the file is missing, cannot be read or holds fewer than 6 bytes.
 QString ReadFileHead(const QString& fileName);
 
+// The same head from the first bytes of a file in memory (all of them, or at least 6).
+QString ReadFileHeadFromBytes(QByteArrayView firstBytes);
+
 // True when the head shows a file that is not ASCII DXF: six characters beginning with "AC" and a
 // digit (a DWG file: "AC1015", "AC2.10"), or containing "Auto" (from "AutoCAD Binary DXF").
 bool isRefusedDxfHead(const QString& head);

@@ -34,6 +34,9 @@ void onFree(const volatile void* ptr)
 
 const bool g_installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
 
+// ZELKOVA_HEAP_REPORT=1 prints the figures of every input, to see how close a corpus comes.
+const bool g_report = std::getenv("ZELKOVA_HEAP_REPORT") != nullptr;
+
 } // namespace
 
 HeapBound::HeapBound(std::size_t inputSize, std::size_t fixedBytes, std::size_t bytesPerInputByte)
@@ -55,6 +58,10 @@ void HeapBound::check(const char* what) const
     if (!g_installed) {
         std::fprintf(stderr, "heap bound: the allocator hooks could not be installed\n");
         std::abort();
+    }
+    if (g_report) {
+        std::fprintf(stderr, "heap bound: %s held %zu bytes at once for %zu input bytes (bound %zu)\n", what,
+            peak(), m_inputSize, m_limit);
     }
     if (peak() > m_limit) {
         std::fprintf(stderr, "heap bound: %s held %zu bytes at once for %zu input bytes (bound %zu)\n", what,

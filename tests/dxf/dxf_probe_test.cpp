@@ -40,6 +40,7 @@ TEST(ReadFileHead, GivesUpToSixBytesOfTheFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ReadFileHead(writeFile(dir, QString::fromLatin1(c.name), c.bytes)), c.head);
+        EXPECT_EQ(ReadFileHeadFromBytes(c.bytes), c.head);
     }
     EXPECT_EQ(ReadFileHead(dir.filePath(QStringLiteral("missing.dxf"))), QString());
 }
