@@ -59,7 +59,8 @@ bool copyInBlocks(ByteSource& source, std::uint64_t offset, std::span<char> out)
     return true;
 }
 
-// Decodes bytes strictly as the named format: a PNG entry holding some other format is refused.
+// Decodes bytes strictly as the named format: a PNG entry holding some other format is refused,
+// and so is a picture whose header gives no size or more than MaxPicturePixels pixels.
 bool decodeAs(const QByteArray& bytes, const char* format, QImage& image)
 {
     QBuffer buffer;
@@ -68,6 +69,12 @@ bool decodeAs(const QByteArray& bytes, const char* format, QImage& image)
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (size.isEmpty()
+        || static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height())
+            > MaxPicturePixels) {
+        return false;
+    }
     return reader.read(&image) && !image.isNull();
 }
 

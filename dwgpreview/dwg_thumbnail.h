@@ -32,6 +32,11 @@ struct DwgThumbnailResult {
 // Largest picture entry the reader copies; previews are a few hundred kilobytes at most.
 inline constexpr std::uint64_t MaxPictureBytes = 256ull * 1024 * 1024;
 
+// Most pixels a preview may have. Previews are a few hundred pixels a side; a PNG of a few
+// kilobytes could otherwise unpack to hundreds of megabytes, and every cell would then hold that
+// picture and its 32-bit copies.
+inline constexpr std::uint64_t MaxPicturePixels = 2048ull * 2048;
+
 // Largest block copied from the file at once.
 inline constexpr std::uint64_t CopyBlockBytes = 1024 * 1024;
 

@@ -14,7 +14,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace zelkova;
-    const fuzz::HeapBound bound(size, 1024 * 1024, 64);
+    // The fixed part is the largest picture allowed (MaxPicturePixels at 16 bits a channel) and its
+    // 32-bit copies; PNG pictures unpack up to a thousand-fold, so it cannot grow with the input.
+    const fuzz::HeapBound bound(size, 80 * 1024 * 1024, 64);
     QImage preview;
     const DwgThumbnailResult read
         = LoadDwgThumbnail(QByteArrayView(data, static_cast<qsizetype>(size)), preview);

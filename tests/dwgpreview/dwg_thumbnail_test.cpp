@@ -206,6 +206,35 @@ TEST(DwgThumbnail, PicturesThatDoNotFitTheirBytesGiveFalse)
     }
 }
 
+// A white 1-bit PNG of 5000 x 5000 pixels takes 9 KB, and the cell picture made of it held 200 MB
+// at once (found by fuzz_dwg_thumbnail's heap bound). Pictures of more than MaxPicturePixels
+// pixels are refused before they are decoded; one of exactly that many is still read.
+TEST(DwgThumbnail, PicturesOfMoreThanMaxPicturePixelsGiveFalse)
+{
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        DwgThumbnailStatus status;
+    };
+    const Case cases[] = {
+        {"found_by_fuzzing", 5000, 5000, DwgThumbnailStatus::BadPicture},
+        {"one_column_too_many", 2049, 2048, DwgThumbnailStatus::BadPicture},
+        {"largest_allowed", 2048, 2048, DwgThumbnailStatus::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage white(c.width, c.height, QImage::Format_Mono);
+        white.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        white.fill(1);
+        const QByteArray png = test::makePng(white);
+        EXPECT_LT(png.size(), 20000);
+        QImage image;
+        EXPECT_EQ(load(makeDwg(png, 6), image).status, c.status);
+        EXPECT_EQ(image.size(), c.status == DwgThumbnailStatus::Ok ? white.size() : QSize(0, 0));
+    }
+}
+
 TEST(DwgThumbnail, ShortAndMissingFilesGiveFalse)
 {
     QImage image;
