@@ -29,7 +29,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // How long the window manager may take to restore or activate a window.
-constexpr auto WindowManagerTimeout = 2s;
+constexpr std::chrono::milliseconds WindowManagerTimeout = 5s;
 
 // Room for the first MaxWindowNameLength units of a name in UTF-8, in 32-bit property units.
 constexpr long NamePropertyLongs = 1024;
@@ -413,8 +413,7 @@ struct X11WindowSystem::Connection {
     // to the window itself, as a character message would.
     bool takeFocus(Window window) const
     {
-        if (!waitUntil([&] { return focusInTopLevelOf(window); },
-                std::chrono::duration_cast<std::chrono::milliseconds>(WindowManagerTimeout))) {
+        if (!waitUntil([&] { return focusInTopLevelOf(window); }, WindowManagerTimeout)) {
             return false;
         }
         if (!isAncestorOrSelf(window, inputFocus())) {
@@ -711,8 +710,7 @@ void X11WindowSystem::restore(WindowId window)
     }
     XErrorTrap trap(m_x->display);
     m_x->requestActivation(toXWindow(window));
-    waitUntil([&] { return !m_x->hidden(toXWindow(window)); },
-        std::chrono::duration_cast<std::chrono::milliseconds>(WindowManagerTimeout));
+    waitUntil([&] { return !m_x->hidden(toXWindow(window)); }, WindowManagerTimeout);
 }
 
 void X11WindowSystem::bringToForeground(WindowId window)
@@ -727,8 +725,7 @@ void X11WindowSystem::bringToForeground(WindowId window)
         return;
     }
     m_x->requestActivation(toXWindow(window));
-    waitUntil([&] { return m_x->activeWindowNow() == toXWindow(window); },
-        std::chrono::duration_cast<std::chrono::milliseconds>(WindowManagerTimeout));
+    waitUntil([&] { return m_x->activeWindowNow() == toXWindow(window); }, WindowManagerTimeout);
 }
 
 WindowId X11WindowSystem::firstChild(WindowId window)

@@ -3,7 +3,8 @@
 # (openbox), which the X11 back end of the CAD link needs for the window list and activation.
 # Usage: with_xvfb.sh [--window-manager] COMMAND [ARGS...]
 # Xvfb picks a free display number itself (-displayfd), so that test runs side by side never
-# share a display.
+# share a display, and does not reset when its last client leaves (-noreset), which would turn
+# away the next one for a moment.
 set -euo pipefail
 window_manager=no
 if [ "${1:-}" = --window-manager ]; then
@@ -25,7 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 200); do
     grep -q . "$display_file" && break
@@ -51,7 +52,8 @@ if [ "$window_manager" = yes ]; then
     wm_pid=$!
     ready=no
     for _ in $(seq 200); do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+        # The client list appears once the window manager has taken over the display.
+        if xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -q "window id"; then
             ready=yes
             break
         fi
@@ -60,7 +62,7 @@ if [ "$window_manager" = yes ]; then
     if [ "$ready" != yes ]; then
         echo "with_xvfb: the window manager did not start on $DISPLAY" >&2
         cat "$wm_log" >&2
-        xprop -root _NET_SUPPORTING_WM_CHECK >&2 || true
+        xprop -root _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST_STACKING >&2 || true
         exit 1
     fi
 fi

@@ -71,7 +71,15 @@ public:
                 return m_window == WindowId {};
             });
             return m_window != WindowId {};
-        })) << "the window of the fake CAD program did not appear";
+        })) << "the window of the fake CAD program did not appear; windows listed: "
+            << listedTitles() << "; the program "
+            << (m_process.state() == QProcess::Running ? "runs" : "ended") << ", "
+            << m_process.readAllStandardError().toStdString();
+        // The window manager gives a new window the focus when it gets to it; have that done
+        // before the test begins, so that it cannot take the focus from the window under test.
+        if (!options.contains(QStringLiteral("--minimised"))) {
+            m_windows.bringToForeground(m_window);
+        }
     }
 
     ~FakeCad()
@@ -86,6 +94,16 @@ public:
     FakeCad& operator=(const FakeCad&) = delete;
 
     WindowId window() const { return m_window; }
+
+    std::string listedTitles() const
+    {
+        QStringList titles;
+        m_windows.enumTopLevelWindows([&](WindowId window) {
+            titles.append(QString::fromStdU16String(m_windows.windowText(window)));
+            return true;
+        });
+        return titles.join(u'|').toStdString();
+    }
 
     // What arrived after the ready line.
     std::vector<std::string> received() const
