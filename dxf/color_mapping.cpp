@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "dxf/layer_lookup.h"
-
 namespace zelkova {
 
 namespace {
@@ -153,37 +151,62 @@ PenStyle ResolvePenStyle(const TDrawing& drawing, const QString& ltype, const QS
     return LineTypeToPenStyle(ltype);
 }
 
+EntityPens::EntityPens(const TDrawing& drawing)
+    : m_layers(drawing.LayerAry)
+{
+    m_layerStyles.reserve(drawing.LayerAry.size());
+    for (const TLayer& layer : drawing.LayerAry) {
+        m_layerStyles.push_back(LineTypeToPenStyle(layer.ltype));
+    }
+}
+
+template <typename Record> void EntityPens::stampDrawn(Record& record) const
+{
+    const int index = m_layers.indexOf(record.layer);
+    record.PenColor = AciToColor(record.color);
+    if (isByLayer(record.ltype) && index >= 0) {
+        record.PenStyle = m_layerStyles[static_cast<std::size_t>(index)];
+    } else {
+        record.PenStyle = LineTypeToPenStyle(record.ltype);
+    }
+    record.layindex = static_cast<SmallInt>(index);
+}
+
+void EntityPens::stamp(TAcadLineBlk& line) const
+{
+    stampDrawn(line);
+}
+
+void EntityPens::stamp(TArcBlk& arc) const
+{
+    stampDrawn(arc);
+}
+
+void EntityPens::stamp(TCircleBlk& circle) const
+{
+    stampDrawn(circle);
+}
+
+void EntityPens::stamp(TTextBlk& text) const
+{
+    text.PenColor = AciToColor(text.color);
+    text.layindex = static_cast<SmallInt>(m_layers.indexOf(text.layer));
+}
+
 void ResolveEntityPens(TDrawing& drawing)
 {
-    const LayerLookup layers(drawing.LayerAry);
-    // The by-layer style of each layer, worked out once instead of once per entity.
-    std::vector<PenStyle> layerStyles;
-    layerStyles.reserve(drawing.LayerAry.size());
-    for (const TLayer& layer : drawing.LayerAry) {
-        layerStyles.push_back(LineTypeToPenStyle(layer.ltype));
-    }
-    auto stamp = [&](auto& record) {
-        const int index = layers.indexOf(record.layer);
-        record.PenColor = AciToColor(record.color);
-        if (isByLayer(record.ltype) && index >= 0) {
-            record.PenStyle = layerStyles[static_cast<std::size_t>(index)];
-        } else {
-            record.PenStyle = LineTypeToPenStyle(record.ltype);
-        }
-        record.layindex = static_cast<SmallInt>(index);
-    };
+    const EntityPens pens(drawing);
     for (TAcadLineBlk& line : drawing.LineAry) {
-        stamp(line);
+        pens.stamp(line);
     }
     for (TArcBlk& arc : drawing.ArcAry) {
-        stamp(arc);
+        pens.stamp(arc);
     }
     for (TCircleBlk& circle : drawing.CircleAry) {
-        stamp(circle);
+        pens.stamp(circle);
     }
     for (TTextBlk& text : drawing.TextAry) {
-        text.PenColor = AciToColor(text.color);
-        text.layindex = static_cast<SmallInt>(layers.indexOf(text.layer));
+        pens.stamp(text);
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
 #include <QStringView>
 
 #include "dxf/drawing_model.h"
+#include "dxf/layer_lookup.h"
 #include "platform/base/pen_style.h"
 #include "platform/base/screen_color.h"
 
@@ -52,5 +55,23 @@ ScreenColor ContrastAciColor(ScreenColor colour);
 
 // 0xFFFFFF minus the colour's low 24 bits: white and black swap.
 ScreenColor InvertColor(ScreenColor colour);
+
+// ResolveEntityPens record by record, for loops over the drawing tables that do other work as
+// well. Valid while the layer table is not changed.
+class EntityPens {
+public:
+    explicit EntityPens(const TDrawing& drawing);
+
+    void stamp(TAcadLineBlk& line) const;
+    void stamp(TArcBlk& arc) const;
+    void stamp(TCircleBlk& circle) const;
+    void stamp(TTextBlk& text) const; ///< no pen style for texts
+
+private:
+    template <typename Record> void stampDrawn(Record& record) const;
+
+    LayerLookup m_layers;
+    std::vector<PenStyle> m_layerStyles; ///< the by-layer style of each layer, worked out once
+};
 
 } // namespace zelkova

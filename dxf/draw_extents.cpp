@@ -7,7 +7,6 @@
 
 #include "dxf/dxf_constants.h"
 #include "dxf/geometry.h"
-#include "dxf/layer_lookup.h"
 #include "dxf/mtext_codes.h"
 
 namespace zelkova {
@@ -32,35 +31,6 @@ TAcadPoint plus(const TAcadPoint& a, const TAcadPoint& b)
 {
     return {a.x + b.x, a.y + b.y, a.z + b.z};
 }
-
-// The running union of the boxes taken so far.
-class ExtentsUnion {
-public:
-    void add(const TAcadBox& box)
-    {
-        if (!m_any) {
-            m_box = box;
-            m_any = true;
-            return;
-        }
-        m_box.min.x = std::min(m_box.min.x, box.min.x);
-        m_box.min.y = std::min(m_box.min.y, box.min.y);
-        m_box.max.x = std::max(m_box.max.x, box.max.x);
-        m_box.max.y = std::max(m_box.max.y, box.max.y);
-    }
-    bool any() const { return m_any; }
-    // Whether the box lies within the union taken so far.
-    bool holds(const TAcadBox& box) const
-    {
-        return m_any && box.min.x >= m_box.min.x && box.min.y >= m_box.min.y && box.max.x <= m_box.max.x
-            && box.max.y <= m_box.max.y;
-    }
-    const TAcadBox& box() const { return m_box; }
-
-private:
-    bool m_any = false;
-    TAcadBox m_box;
-};
 
 TAcadBox textLineBox(const TAcadPoint& anchor, double height, double width, double rot, int hAlign,
     int vAlign, const QString& text)
@@ -201,44 +171,93 @@ TAcadBox TextBox(const TAcadPoint& pt10, const TAcadPoint& pt11, double height, 
     return textLineBox(anchor, height, width, rot, hAlign, vAlign, text);
 }
 
+ExtentsBuilder::ExtentsBuilder(const TDrawing& drawing)
+    : m_layers(drawing.LayerAry)
+{
+}
+
+template <typename Record> bool ExtentsBuilder::counts(const Record& record) const
+{
+    return record.code60 == 0 && record.code67 == 0 && m_layers.isVisible(record.layer);
+}
+
+void ExtentsBuilder::take(const TAcadBox& box)
+{
+    if (!m_any) {
+        m_box = box;
+        m_any = true;
+        return;
+    }
+    m_box.min.x = std::min(m_box.min.x, box.min.x);
+    m_box.min.y = std::min(m_box.min.y, box.min.y);
+    m_box.max.x = std::max(m_box.max.x, box.max.x);
+    m_box.max.y = std::max(m_box.max.y, box.max.y);
+}
+
+bool ExtentsBuilder::holds(const TAcadBox& box) const
+{
+    return m_any && box.min.x >= m_box.min.x && box.min.y >= m_box.min.y && box.max.x <= m_box.max.x
+        && box.max.y <= m_box.max.y;
+}
+
+void ExtentsBuilder::add(const TAcadLineBlk& line)
+{
+    if (counts(line)) {
+        take(SegmentBox(line.st, line.ed));
+    }
+}
+
+void ExtentsBuilder::add(const TCircleBlk& circle)
+{
+    if (counts(circle)) {
+        take(CircleBox(circle.center, circle.hankei));
+    }
+}
+
+void ExtentsBuilder::add(const TArcBlk& arc)
+{
+    // An arc lies within its circle's box: when that is inside the extents already, the arc
+    // cannot widen them, and its end points need not be worked out.
+    if (counts(arc) && !(arc.hankei >= 0.0 && holds(CircleBox(arc.center, arc.hankei)))) {
+        take(ArcBox(arc.center, arc.hankei, arc.st * DegToRad, arc.ed * DegToRad));
+    }
+}
+
+void ExtentsBuilder::add(const TTextBlk& text)
+{
+    if (counts(text)) {
+        take(TextBox(text.pt10, text.pt11, text.code40, text.code41, text.code50, text.code44, text.code71,
+            text.code72, text.code73, text.str, text.mtflag));
+    }
+}
+
+std::array<TAcadPoint, 2> ExtentsBuilder::extents() const
+{
+    if (!m_any) {
+        return {TAcadPoint {}, TAcadPoint {}};
+    }
+    return {TAcadPoint {m_box.min.x, m_box.min.y, 0.0}, TAcadPoint {m_box.max.x, m_box.max.y, 0.0}};
+}
+
 void CalcDrawExtents(TDrawing& drawing)
 {
-    const LayerLookup layers(drawing.LayerAry);
-    auto counts = [&](const auto& record) {
-        return record.code60 == 0 && record.code67 == 0 && layers.isVisible(record.layer);
-    };
-    ExtentsUnion extents;
+    ExtentsBuilder extents(drawing);
     for (const TAcadLineBlk& line : drawing.LineAry) {
-        if (counts(line)) {
-            extents.add(SegmentBox(line.st, line.ed));
-        }
+        extents.add(line);
     }
     for (const TCircleBlk& circle : drawing.CircleAry) {
-        if (counts(circle)) {
-            extents.add(CircleBox(circle.center, circle.hankei));
-        }
+        extents.add(circle);
     }
     for (const TArcBlk& arc : drawing.ArcAry) {
-        // An arc lies within its circle's box: when that is inside the extents already, the arc
-        // cannot widen them, and its end points need not be worked out.
-        if (counts(arc) && !(arc.hankei >= 0.0 && extents.holds(CircleBox(arc.center, arc.hankei)))) {
-            extents.add(ArcBox(arc.center, arc.hankei, arc.st * DegToRad, arc.ed * DegToRad));
-        }
+        extents.add(arc);
     }
     // Texts only size a drawing that has nothing else: their boxes are rough estimates.
     if (!extents.any()) {
         for (const TTextBlk& text : drawing.TextAry) {
-            if (counts(text)) {
-                extents.add(TextBox(text.pt10, text.pt11, text.code40, text.code41, text.code50, text.code44,
-                    text.code71, text.code72, text.code73, text.str, text.mtflag));
-            }
+            extents.add(text);
         }
     }
-    drawing.DrawExtents = {TAcadPoint {}, TAcadPoint {}};
-    if (extents.any()) {
-        drawing.DrawExtents[0] = {extents.box().min.x, extents.box().min.y, 0.0};
-        drawing.DrawExtents[1] = {extents.box().max.x, extents.box().max.y, 0.0};
-    }
+    drawing.DrawExtents = extents.extents();
 }
 
 } // namespace zelkova

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
+
 #include <QString>
 
 #include "dxf/drawing_model.h"
+#include "dxf/layer_lookup.h"
 
 // The rectangle that the visible drawing occupies, and the boxes of single entities that it is
 // made of (also used to pick entities and to skip those outside the view).
@@ -12,6 +15,33 @@ namespace zelkova {
 struct TAcadBox {
     TAcadPoint min;
     TAcadPoint max;
+};
+
+// CalcDrawExtents record by record, for loops over the drawing tables that do other work as well:
+// add the lines, circles and arcs, then the texts only when none of those counted. Valid while the
+// layer table is not changed.
+class ExtentsBuilder {
+public:
+    explicit ExtentsBuilder(const TDrawing& drawing);
+
+    void add(const TAcadLineBlk& line);
+    void add(const TCircleBlk& circle);
+    void add(const TArcBlk& arc);
+    void add(const TTextBlk& text);
+
+    // Whether any box was taken.
+    bool any() const { return m_any; }
+    // The value of DrawExtents: minimum and maximum, z 0; all zero when no box was taken.
+    std::array<TAcadPoint, 2> extents() const;
+
+private:
+    template <typename Record> bool counts(const Record& record) const;
+    void take(const TAcadBox& box);
+    bool holds(const TAcadBox& box) const;
+
+    LayerLookup m_layers;
+    bool m_any = false;
+    TAcadBox m_box;
 };
 
 // Writes DrawExtents: the union of the boxes of every visible, drawn (code67 0) segment, circle

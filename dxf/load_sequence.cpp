@@ -46,6 +46,34 @@ void reserveForPasses(TDrawing& d, const ExpansionCounts& expanded)
     d.TextAry.reserve(d.TextAry.size() + expanded.texts);
 }
 
+// CalcDrawExtents, then ResolveEntityPens, in one sweep over the drawing tables instead of two:
+// the same extents (the tables are visited in the same order) and the same pens.
+void extentsAndPens(TDrawing& d)
+{
+    ExtentsBuilder extents(d);
+    const EntityPens pens(d);
+    for (TAcadLineBlk& line : d.LineAry) {
+        extents.add(line);
+        pens.stamp(line);
+    }
+    for (TCircleBlk& circle : d.CircleAry) {
+        extents.add(circle);
+        pens.stamp(circle);
+    }
+    for (TArcBlk& arc : d.ArcAry) {
+        extents.add(arc);
+        pens.stamp(arc);
+    }
+    const bool textsCount = !extents.any(); // texts size only a drawing that has nothing else
+    for (TTextBlk& text : d.TextAry) {
+        if (textsCount) {
+            extents.add(text);
+        }
+        pens.stamp(text);
+    }
+    d.DrawExtents = extents.extents();
+}
+
 } // namespace
 
 QString loadStatusText(double width, double height, double seconds)
@@ -111,8 +139,7 @@ void RunPreparationPasses(TDrawing& d)
         SplinesToSegments(d);
         empty(d.SplineAry);
     }
-    CalcDrawExtents(d);
-    ResolveEntityPens(d);
+    extentsAndPens(d);
 }
 
 DxfLoadResult LoadDxfDrawing(TDrawing& drawing, const QString& fileName, const DxfProgress& progress)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dxf/color_mapping.h"
+#include "dxf/draw_extents.h"
 #include "dxf/load_sequence.h"
 #include "tests/dxf/drawing_fixtures.h"
 #include "tests/dxf/dxf_fixture.h"
@@ -217,6 +219,20 @@ TEST(LoadSharedDrawings, EveryFileGivesAStatusLine)
         EXPECT_TRUE(status.match(r.statusText).hasMatch()) << r.statusText.toStdString();
         EXPECT_TRUE(std::isfinite(r.viewWidth) && std::isfinite(r.viewHeight));
         EXPECT_TRUE(d.BlockAry.empty() && d.LwpAry.empty() && d.SplineAry.empty());
+
+        // The load sweeps the tables once for extents and pens; the two passes on their own agree.
+        TDrawing again = d;
+        CalcDrawExtents(again);
+        ResolveEntityPens(again);
+        EXPECT_EQ(again.DrawExtents, d.DrawExtents);
+        for (std::size_t i = 0; i < d.LineAry.size(); ++i) {
+            ASSERT_EQ(again.LineAry[i].PenColor, d.LineAry[i].PenColor);
+            ASSERT_EQ(again.LineAry[i].PenStyle, d.LineAry[i].PenStyle);
+            ASSERT_EQ(again.LineAry[i].layindex, d.LineAry[i].layindex);
+        }
+        for (std::size_t i = 0; i < d.TextAry.size(); ++i) {
+            ASSERT_EQ(again.TextAry[i].PenColor, d.TextAry[i].PenColor);
+        }
     }
     EXPECT_GE(loaded, 50);
 }
