@@ -1,11 +1,15 @@
 // The full redraw of a large drawing: 1,000,000 short lines on 20 layers into a 1920 x 1080
 // picture, with draw-all on (the fitted view), and with the view tests on for a view of a tenth
-// of the extents. The drawing is the lines file named by ZELKOVA_BENCH_DATA (a folder holding
-// lines_r2000.dxf) when the loader can read it, otherwise a generated drawing of the same shape.
+// of the extents. The drawing is lines_r2000.dxf of the benchmark data folder (ZELKOVA_BENCH_DATA,
+// default bench/data), loaded as the viewer loads it; without that file, a generated drawing of
+// the same shape.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -13,6 +17,7 @@
 
 #include "dxf/color_mapping.h"
 #include "dxf/drawing_model.h"
+#include "dxf/load_sequence.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/clear_canvas.h"
 #include "render/redraw.h"
@@ -71,9 +76,25 @@ TDrawing syntheticLines(int count)
     return drawing;
 }
 
+TDrawing loadBenchDrawing()
+{
+    const QByteArray dir = qgetenv("ZELKOVA_BENCH_DATA");
+    const QString path
+        = QDir(dir.isEmpty() ? u"bench/data"_s : QString::fromLocal8Bit(dir)).filePath(u"lines_r2000.dxf"_s);
+    if (QFileInfo::exists(path)) {
+        TDrawing drawing;
+        if (LoadDxfDrawing(drawing, path).loaded) {
+            std::fprintf(stderr, "redraw_bench: %s\n", qPrintable(path));
+            return drawing;
+        }
+    }
+    std::fprintf(stderr, "redraw_bench: %s not loaded, drawing generated lines\n", qPrintable(path));
+    return syntheticLines(1000000);
+}
+
 TDrawing& benchDrawing()
 {
-    static TDrawing drawing = syntheticLines(1000000);
+    static TDrawing drawing = loadBenchDrawing();
     return drawing;
 }
 

@@ -1,0 +1,182 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_data.h"
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runCli(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(ZELKOVA_CLI_PATH), args);
+    CliRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "zelkova-cli did not finish";
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QString fixture(const char* name)
+{
+    return zelkova::test::testDataDir() + u"render/"_s + QString::fromLatin1(name);
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            count += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+struct GoldenCase {
+    const char* name;
+    const char* drawing;
+    const char* golden;
+    const char* size;
+};
+
+// The whole chain, from the file through the load and the passes to the picture, against
+// pictures that were checked by eye. Set ZELKOVA_UPDATE_GOLDEN=1 to write them anew (and
+// review the difference before committing it).
+TEST(CliRender, PicturesMatchTheirGoldenImages)
+{
+    const GoldenCase cases[] = {
+        {"lines_circles_arcs_polyline_linetypes_layer_off", "shapes.dxf", "shapes.png", "240x160"},
+        {"texts_mtext_percent_codes_rotation", "texts.dxf", "texts.png", "320x200"},
+    };
+    QTemporaryDir dir;
+    for (const GoldenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir.filePath(QString::fromLatin1(c.golden));
+        const CliRun run = runCli(
+            {u"render"_s, fixture(c.drawing), u"-o"_s, out, u"--size"_s, QString::fromLatin1(c.size)});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.startsWith(u"dX=200.00, dY=100.00 ("_s)) << run.out.toStdString();
+        const QImage picture(out);
+        if (qEnvironmentVariableIntValue("ZELKOVA_UPDATE_GOLDEN") == 1) {
+            ASSERT_TRUE(picture.save(fixture(c.golden)));
+            continue;
+        }
+        const QImage golden(fixture(c.golden));
+        ASSERT_EQ(picture.size(), golden.size());
+        EXPECT_EQ(differingPixels(picture, golden), 0);
+    }
+}
+
+TEST(CliRender, WhiteModeAndLayerFilter)
+{
+    QTemporaryDir dir;
+    const QString white = dir.filePath(u"white.png"_s);
+    ASSERT_EQ(runCli({u"render"_s, fixture("shapes.dxf"), u"-o"_s, white, u"--white"_s}).exitCode, 0);
+    const QImage whitePicture(white);
+    ASSERT_EQ(whitePicture.size(), QSize(1024, 768));
+    // Inside the frame every pixel is black or white.
+    for (int y = 1; y < 767; ++y) {
+        for (int x = 1; x < 1023; ++x) {
+            const QRgb p = whitePicture.pixel(x, y) & 0xFFFFFF;
+            ASSERT_TRUE(p == 0 || p == 0xFFFFFF) << x << "," << y;
+        }
+    }
+
+    const QString red = dir.filePath(u"red.png"_s);
+    ASSERT_EQ(runCli({u"render"_s, fixture("shapes.dxf"), u"-o"_s, red, u"--layer"_s, u"RED"_s, u"--size"_s,
+                         u"240x160"_s})
+                  .exitCode,
+        0);
+    const QImage redPicture(red);
+    int redPixels = 0;
+    for (int y = 1; y < 159; ++y) {
+        for (int x = 1; x < 239; ++x) {
+            const QRgb p = redPicture.pixel(x, y) & 0xFFFFFF;
+            ASSERT_TRUE(p == 0 || p == 0xFF0000) << x << "," << y;
+            redPixels += p != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(redPixels, 100);
+}
+
+struct FailureCase {
+    const char* name;
+    QStringList args;
+    int exitCode;
+    QString message;
+};
+
+TEST(CliRender, FailuresGiveAMessageAndANonZeroStatus)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(u"out.png"_s);
+    const QString folder = dir.filePath(u"folder.dxf"_s);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString text = dir.filePath(u"drawing.txt"_s);
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0\nEOF\n");
+    }
+    const FailureCase cases[] = {
+        {"missing_file", {u"render"_s, dir.filePath(u"absent.dxf"_s), u"-o"_s, out}, 1, u"no such file"_s},
+        {"dwg_named_dxf", {u"render"_s, fixture("not_a_dxf.dxf"), u"-o"_s, out}, 1, u"AutoCAD Binary DXF"_s},
+        {"folder", {u"render"_s, folder, u"-o"_s, out}, 1, u"not a file"_s},
+        {"other_extension", {u"render"_s, text, u"-o"_s, out}, 1, u"not a .dxf file"_s},
+        {"no_output", {u"render"_s, fixture("shapes.dxf")}, 2, u"-o OUT.png"_s},
+        {"bad_size", {u"render"_s, fixture("shapes.dxf"), u"-o"_s, out, u"--size"_s, u"0x10"_s}, 2,
+            u"--size"_s},
+        {"unwritable_output",
+            {u"render"_s, fixture("shapes.dxf"), u"-o"_s, dir.filePath(u"no/such/dir/x.png"_s)}, 1,
+            u"cannot write"_s},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+// Every ASCII drawing of the shared collection renders; the binary ones are refused.
+TEST(CliRender, SharedDrawingsRenderOrAreRefused)
+{
+    ZELKOVA_REQUIRE_SHARED_TESTDATA();
+    QTemporaryDir dir;
+    const QDir drawings(zelkova::test::sharedTestDataDir() + u"dxf"_s);
+    const QStringList files = drawings.entryList({u"*.dxf"_s, u"*.DXF"_s}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QString out = dir.filePath(u"out.png"_s);
+        const CliRun run
+            = runCli({u"render"_s, drawings.filePath(name), u"-o"_s, out, u"--size"_s, u"320x240"_s});
+        if (name.contains(u"bin", Qt::CaseInsensitive)) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.contains(u"AutoCAD Binary DXF"_s)) << run.err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(QImage(out).size(), QSize(320, 240));
+    }
+}
+
+} // namespace
