@@ -1,5 +1,6 @@
 #include <array>
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -229,7 +230,12 @@ int runInfo(const QStringList& args)
 
     // The rest of the viewer's load, as the viewer runs it after a read that stopped early too.
     clock.restart();
-    RunPreparationPasses(drawing);
+    try {
+        RunPreparationPasses(drawing);
+    } catch (const std::exception& e) {
+        printError(u"%1: the drawing cannot be prepared (%2)"_s.arg(fileName, QString::fromUtf8(e.what())));
+        return ExitReadError;
+    }
     report.passesMilliseconds = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     report.timing = timing;
     report.loadedCounts = loadedCounts(drawing);

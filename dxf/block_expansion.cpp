@@ -1,6 +1,7 @@
 #include "dxf/block_expansion.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -115,6 +116,15 @@ private:
 };
 
 namespace {
+
+// sum += a * b, stopping at the largest size: the counts of a hostile drawing can multiply past
+// 64 bits, and a wrapped count would look small.
+void addProduct(std::size_t& sum, std::size_t a, std::size_t b)
+{
+    constexpr std::size_t Most = std::numeric_limits<std::size_t>::max();
+    const std::size_t product = b != 0 && a > Most / b ? Most : a * b;
+    sum = product > Most - sum ? Most : sum + product;
+}
 
 std::size_t countOf(const std::vector<IndexRange>& ranges)
 {
@@ -323,6 +333,15 @@ BlockExpansion::BlockExpansion(const TDrawing& drawing)
 
 BlockExpansion::~BlockExpansion() = default;
 
+std::size_t ExpansionCounts::total() const
+{
+    std::size_t sum = 0;
+    for (const std::size_t count : {lines, circles, arcs, texts, nestedReferences}) {
+        addProduct(sum, count, 1);
+    }
+    return sum;
+}
+
 ExpansionCounts BlockExpansion::expandedRecords(const TDrawing& drawing) const
 {
     ExpansionCounts counts;
@@ -331,10 +350,10 @@ ExpansionCounts BlockExpansion::expandedRecords(const TDrawing& drawing) const
         if (copies == 0 || entry == nullptr || !entry->firstDefinition) {
             return;
         }
-        counts.lines += copies * countOf(entry->records.lines);
-        counts.circles += copies * countOf(entry->records.circles);
-        counts.arcs += copies * countOf(entry->records.arcs);
-        counts.texts += copies * countOf(entry->records.texts);
+        addProduct(counts.lines, copies, countOf(entry->records.lines));
+        addProduct(counts.circles, copies, countOf(entry->records.circles));
+        addProduct(counts.arcs, copies, countOf(entry->records.arcs));
+        addProduct(counts.texts, copies, countOf(entry->records.texts));
     };
     for (const TInsertBlk& reference : drawing.ModelInsertAry) {
         if (reference.code60 == 0) {
@@ -352,6 +371,7 @@ ExpansionCounts BlockExpansion::expandedRecords(const TDrawing& drawing) const
             counts.texts += countOf(entry->records.texts);
         }
         const std::size_t copies = entry->placements.size() + (definition.name.startsWith(u'*') ? 1 : 0);
+        addProduct(counts.nestedReferences, copies, definition.InsertAry.size());
         for (const TInsertBlk& nested : definition.InsertAry) {
             if (nested.code60 == 0 && m_index->isExpandableHolder(nested.dimBlkName)) {
                 addCopies(nested.name, copies);

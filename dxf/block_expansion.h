@@ -35,16 +35,23 @@ void ExpandBlocks(TDrawing& drawing);
 // definition is a dimension picture.
 void ExpandNestedInserts(TDrawing& drawing);
 
-// Numbers of records to append to the drawing tables.
+// Numbers of records to append to the drawing tables, and of the nested references that
+// ExpandBlocks prepares in BlkInsertAry on the way.
 struct ExpansionCounts {
     std::size_t lines = 0;
     std::size_t circles = 0;
     std::size_t arcs = 0;
     std::size_t texts = 0;
+    std::size_t nestedReferences = 0;
+
+    // All of them; the largest size when that does not fit.
+    std::size_t total() const;
 };
 
 // How many records ExpandModelInserts and then ExpandBlocks would append: a capacity hint, so that
-// the drawing tables can be grown once for all the passes. Changes nothing, not even LayerAry.
+// the drawing tables can be grown once for all the passes, and the measure of how far a drawing
+// multiplies its block records. Counts too large for a size are the largest size. Changes
+// nothing, not even LayerAry.
 ExpansionCounts ExpandedRecordsHint(const TDrawing& drawing);
 
 // The passes above with the block tables, definitions, drawing references and dimensions indexed

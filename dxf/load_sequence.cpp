@@ -1,6 +1,7 @@
 #include "dxf/load_sequence.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include <QFileInfo>
 
@@ -81,7 +82,7 @@ QString loadStatusText(double width, double height, double seconds)
     return QString::asprintf("dX=%.2f, dY=%.2f (%.2fsec)", width, height, seconds);
 }
 
-void RunPreparationPasses(TDrawing& d)
+void RunPreparationPasses(TDrawing& d, std::size_t maxExpandedRecords)
 {
     if (!d.BlkLwpAry.empty()) {
         BlockPolylinesToSegments(d);
@@ -90,7 +91,11 @@ void RunPreparationPasses(TDrawing& d)
     }
     // The block tables, definitions and references stay as they are from here to the expansion.
     const BlockExpansion expansion(d);
-    reserveForPasses(d, expansion.expandedRecords(d));
+    const ExpansionCounts expanded = expansion.expandedRecords(d);
+    if (expanded.total() > maxExpandedRecords) {
+        throw std::length_error("the block references expand to too many records");
+    }
+    reserveForPasses(d, expanded);
     if (!d.LwpAry.empty()) {
         PolylinesToSegments(d);
         empty(d.LwpAry);
@@ -142,7 +147,8 @@ void RunPreparationPasses(TDrawing& d)
     extentsAndPens(d);
 }
 
-DxfLoadResult LoadDxfDrawing(TDrawing& drawing, const QString& fileName, const DxfProgress& progress)
+DxfLoadResult LoadDxfDrawing(
+    TDrawing& drawing, const QString& fileName, const DxfProgress& progress, std::size_t maxExpandedRecords)
 {
     DxfLoadResult result;
     const QFileInfo info(fileName);
@@ -166,7 +172,7 @@ DxfLoadResult LoadDxfDrawing(TDrawing& drawing, const QString& fileName, const D
         result.readNanoseconds = result.started.nsecsElapsed();
         result.layers = layerListOf(drawing);
 
-        RunPreparationPasses(drawing);
+        RunPreparationPasses(drawing, maxExpandedRecords);
         result.passesNanoseconds = result.started.nsecsElapsed() - result.readNanoseconds;
 
         const TAcadPoint& min = drawing.DrawExtents[0];

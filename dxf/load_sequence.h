@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -56,14 +57,23 @@ struct DxfLoadResult {
     qint64 passesNanoseconds = 0; ///< the preparation passes, extents and pens
 };
 
+// The most records the block expansion may add: lines, circles, arcs and texts, and the nested
+// references it prepares on the way (about 800 MB). References multiply, so a few kilobytes of
+// nested references can stand for billions of records; a drawing that would expand to more fails
+// to load, as one too large for the memory would.
+inline constexpr std::size_t MaxExpandedRecords = 4'000'000;
+
 // Loads fileName into drawing (which the reader empties first). progress is advanced by the
-// reader (position 0 .. 50). Never throws.
-DxfLoadResult LoadDxfDrawing(TDrawing& drawing, const QString& fileName, const DxfProgress& progress = {});
+// reader (position 0 .. 50). maxExpandedRecords is for tests. Never throws.
+DxfLoadResult LoadDxfDrawing(TDrawing& drawing, const QString& fileName, const DxfProgress& progress = {},
+    std::size_t maxExpandedRecords = MaxExpandedRecords);
 
 // The preparation passes on a freshly read drawing, in their fixed order, emptying each table
 // that a pass consumes, then the extents and the pens. A failure inside ExpandBlocks is swallowed
-// and the passes go on with what it appended.
-void RunPreparationPasses(TDrawing& drawing);
+// and the passes go on with what it appended. Throws std::length_error, having turned only the
+// block polylines into block segments, when the block expansion would add more than
+// maxExpandedRecords records.
+void RunPreparationPasses(TDrawing& drawing, std::size_t maxExpandedRecords = MaxExpandedRecords);
 
 // "dX=%.2f, dY=%.2f (%.2fsec)" for a view width and height in drawing units and a load time.
 QString loadStatusText(double width, double height, double seconds);

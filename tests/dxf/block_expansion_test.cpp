@@ -373,6 +373,8 @@ TEST(ExpandedRecordsHint, CountsWhatTheExpansionAppends)
         EXPECT_EQ(hint.circles, d.CircleAry.size());
         EXPECT_EQ(hint.arcs, d.ArcAry.size());
         EXPECT_EQ(hint.texts, d.TextAry.size());
+        EXPECT_EQ(hint.nestedReferences, d.BlkInsertAry.size());
+        EXPECT_EQ(hint.total(), hint.lines + hint.circles + hint.arcs + hint.texts + hint.nestedReferences);
     }
 }
 

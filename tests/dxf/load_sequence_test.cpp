@@ -188,6 +188,59 @@ TEST_F(LoadDxfDrawingTest, PassesRunInOrderAndEmptyWhatTheyConsume)
     EXPECT_EQ(d.LayerAry[2].Name, u"R"_s);
 }
 
+// m drawing references to block "B", which holds k references to block "C" of n lines.
+QByteArray referencesOfReferences(int m, int k, int n)
+{
+    QByteArray text = dxfLines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "C"});
+    for (int i = 0; i < n; ++i) {
+        text += dxfLines({"0", "LINE", "10", "0", "20", "0", "11", "1", "21", "1"});
+    }
+    text += dxfLines({"0", "ENDBLK", "0", "BLOCK", "2", "B"});
+    for (int i = 0; i < k; ++i) {
+        text += dxfLines({"0", "INSERT", "2", "C"});
+    }
+    text += dxfLines({"0", "ENDBLK", "0", "ENDSEC"});
+    QByteArray references;
+    for (int i = 0; i < m; ++i) {
+        references += dxfLines({"0", "INSERT", "2", "B", "10", "5", "20", "5"});
+    }
+    return text + entitiesSection(references);
+}
+
+// References multiply: 3.4 KB of them expanded to a million lines (200 MB) and 80 KB to billions,
+// found by fuzz_dxf_load's heap bound. A drawing whose expansion would add more records than the
+// limit (lines, circles, arcs, texts and the nested references prepared on the way) now fails to
+// load with the load error, before anything is expanded; at the limit it loads.
+TEST_F(LoadDxfDrawingTest, BlockExpansionBeyondTheLimitFailsToLoad)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;
+        std::size_t limit;
+        bool loaded;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"at_the_limit", referencesOfReferences(20, 20, 20), 20 * 20 * 20 + 20 * 20, true, 20 * 20 * 20},
+        {"one_over_the_limit", referencesOfReferences(20, 20, 20), 20 * 20 * 20 + 20 * 20 - 1, false, 0},
+        {"billions_of_lines", referencesOfReferences(2000, 2000, 2000), MaxExpandedRecords, false, 0},
+        {"millions_of_empty_references", referencesOfReferences(2100, 2100, 0), MaxExpandedRecords, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDrawing d;
+        const QString path = write(u"blocks.dxf"_s, c.text);
+        const DxfLoadResult r = LoadDxfDrawing(d, path, {}, c.limit);
+        EXPECT_EQ(r.loaded, c.loaded);
+        EXPECT_TRUE(r.read.complete());
+        EXPECT_EQ(r.errorCaption, c.loaded ? QString() : u"情報xx"_s);
+        EXPECT_EQ(r.errorText, c.loaded ? QString() : path + u"\r 読み込みエラーです"_s);
+        if (c.loaded) {
+            EXPECT_EQ(d.LineAry.size(), c.lines);
+        }
+    }
+}
+
 bool isAsciiDxf(const QString& path)
 {
     QFile file(path);
