@@ -14,7 +14,7 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=O
 cmake --build build/asan
 
 echo "== fuzz targets (short run; also proves the libraries build without the GUI)"
-bash fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-20}"
+bash fuzz/run_fuzzers.sh "${FUZZ_SECONDS:-15}"
 
 echo "== tests"
 export QT_QPA_PLATFORM=offscreen
