@@ -1,0 +1,24 @@
+#include "tests/cli/cli_run.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace zelkova::test {
+
+CliRun runCli(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(ZELKOVA_CLI_PATH), args);
+    CliRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "zelkova-cli did not finish";
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace zelkova::test
