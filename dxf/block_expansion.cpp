@@ -299,9 +299,7 @@ void copyDimensionPicture(TDrawing& d, const DefinitionRecords& records)
     forEachRecord(d.BlkSolidAry, records.solids, [&](const TSolidBlk& s) {
         for (const auto& [st, ed] :
             {std::pair {&s.p1, &s.p2}, std::pair {&s.p2, &s.p3}, std::pair {&s.p3, &s.p1}}) {
-            TAcadLineBlk segment = makeSegment(*st, *ed, s.layer, s.ltype, s.color);
-            segment.bname = s.bname;
-            d.LineAry.push_back(std::move(segment));
+            appendSegment(d.LineAry, *st, *ed, s.layer, s.ltype, s.color).bname = s.bname;
         }
     });
     forEachRecord(d.BlkTextAry, records.texts, [&](const TTextBlk& s) { d.TextAry.push_back(s); });

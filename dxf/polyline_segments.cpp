@@ -83,18 +83,19 @@ template <typename Visit> void forEachSegment(std::span<const TLwpVer> vertices,
     }
 }
 
-template <typename Polyline>
-TAcadLineBlk polylineSegment(const Polyline& polyline, const TAcadPoint& st, const TAcadPoint& ed)
+TAcadLineBlk& appendPolylineSegment(
+    std::vector<TAcadLineBlk>& lines, const TLwpBlk& polyline, const TAcadPoint& st, const TAcadPoint& ed)
 {
-    TAcadLineBlk segment = makeSegment(st, ed, polyline.layer, polyline.ltype, polyline.color);
+    TAcadLineBlk& segment = appendSegment(lines, st, ed, polyline.layer, polyline.ltype, polyline.color);
     segment.bname = polyline.bname;
     segment.code67 = polyline.code67;
     return segment;
 }
 
-TArcBlk bulgeArc(const TLwpBlk& polyline, const TAcadPoint& centre, double radius, double st, double ed)
+TArcBlk& appendBulgeArc(std::vector<TArcBlk>& arcs, const TLwpBlk& polyline, const TAcadPoint& centre,
+    double radius, double st, double ed)
 {
-    TArcBlk arc;
+    TArcBlk& arc = arcs.emplace_back();
     arc.bname = polyline.bname;
     arc.layer = polyline.layer;
     arc.ltype = polyline.ltype;
@@ -124,15 +125,12 @@ void appendMeshLines(const TLwpBlk& polyline, std::span<const TLwpVer> v, std::v
                 break; // every later row lies further out
             }
             const TAcadPoint& next = v[static_cast<std::size_t>(index)].code10;
-            TAcadLineBlk segment = polylineSegment(polyline, *current, next);
-            segment.code210 = polyline.code210;
-            lines.push_back(std::move(segment));
+            appendPolylineSegment(lines, polyline, *current, next).code210 = polyline.code210;
             current = &next;
         }
         if (closed) {
-            TAcadLineBlk segment = polylineSegment(polyline, *current, v[static_cast<std::size_t>(c)].code10);
-            segment.code210 = polyline.code210;
-            lines.push_back(std::move(segment));
+            appendPolylineSegment(lines, polyline, *current, v[static_cast<std::size_t>(c)].code10).code210
+                = polyline.code210;
         }
     }
 }
@@ -157,7 +155,7 @@ void BlockPolylinesToSegments(TDrawing& drawing)
         forEachSegment(
             vertices, (polyline.code70 & ClosedFlag) != 0, [&](const TLwpVer& a, const TLwpVer& b) {
                 if (a.code42 == 0.0) {
-                    lines.push_back(polylineSegment(polyline, a.code10, b.code10));
+                    appendPolylineSegment(lines, polyline, a.code10, b.code10);
                     return;
                 }
                 TAcadPoint centre;
@@ -165,7 +163,7 @@ void BlockPolylinesToSegments(TDrawing& drawing)
                 double start = 0.0;
                 double end = 0.0;
                 BulgeToArc(a.code10, b.code10, a.code42, centre, radius, start, end);
-                arcs.push_back(bulgeArc(polyline, centre, radius, start * RadToDeg, end * RadToDeg));
+                appendBulgeArc(arcs, polyline, centre, radius, start * RadToDeg, end * RadToDeg);
             });
     }
 }
@@ -191,9 +189,7 @@ void PolylinesToSegments(TDrawing& drawing)
             continue;
         }
         auto addLine = [&](const TAcadPoint& st, const TAcadPoint& ed) {
-            TAcadLineBlk segment = polylineSegment(polyline, st, ed);
-            segment.code210 = polyline.code210;
-            lines.push_back(std::move(segment));
+            appendPolylineSegment(lines, polyline, st, ed).code210 = polyline.code210;
         };
         forEachSegment(
             vertices, (polyline.code70 & ClosedFlag) != 0, [&](const TLwpVer& a, const TLwpVer& b) {
@@ -214,9 +210,7 @@ void PolylinesToSegments(TDrawing& drawing)
                     addLine(PolarPoint(centre, start, radius), PolarPoint(centre, end, radius));
                     return;
                 }
-                TArcBlk arc = bulgeArc(polyline, centre, radius, v, w);
-                arc.code210 = polyline.code210;
-                arcs.push_back(std::move(arc));
+                appendBulgeArc(arcs, polyline, centre, radius, v, w).code210 = polyline.code210;
             });
     }
 }
@@ -258,9 +252,7 @@ void FacesToSegments(TDrawing& drawing)
         for (int j = 0; j < corners; ++j) {
             const TAcadPoint& st = face.pt[static_cast<std::size_t>(j)];
             const TAcadPoint& ed = face.pt[static_cast<std::size_t>((j + 1) % corners)];
-            TAcadLineBlk segment = makeSegment(st, ed, face.layer, face.ltype, face.color);
-            segment.code67 = face.code67;
-            lines.push_back(std::move(segment));
+            appendSegment(lines, st, ed, face.layer, face.ltype, face.color).code67 = face.code67;
         }
     }
 }
@@ -276,9 +268,7 @@ void SolidsToSegments(TDrawing& drawing)
         // The fourth corner is not drawn.
         for (const auto& [st, ed] : {std::pair {&solid.p1, &solid.p2}, std::pair {&solid.p2, &solid.p3},
                  std::pair {&solid.p3, &solid.p1}}) {
-            TAcadLineBlk segment = makeSegment(*st, *ed, solid.layer, solid.ltype, solid.color);
-            segment.bname = solid.bname;
-            lines.push_back(std::move(segment));
+            appendSegment(lines, *st, *ed, solid.layer, solid.ltype, solid.color).bname = solid.bname;
         }
     }
 }
@@ -292,9 +282,7 @@ void LeadersToSegments(TDrawing& drawing)
             continue;
         }
         auto add = [&](const TAcadPoint& st, const TAcadPoint& ed) {
-            TAcadLineBlk segment = makeSegment(st, ed, leader.layer, leader.ltype, leader.color);
-            segment.bname = leader.bname;
-            lines.push_back(std::move(segment));
+            appendSegment(lines, st, ed, leader.layer, leader.ltype, leader.color).bname = leader.bname;
         };
         add(leader.p1, leader.p2);
         const TAcadPoint& last = leader.code76 > 2 ? leader.p3 : leader.p2;

@@ -1,18 +1,21 @@
 #pragma once
 
+#include <vector>
+
 #include <QString>
 
 #include "dxf/drawing_model.h"
 
 namespace zelkova {
 
-// A new segment record as the preparation passes append it: end points, layer, linetype and
-// colour set, every other field at the zero value of a new table entry (visible, drawn,
-// extrusion (0, 0, 0)). Each pass then copies what else its source gives.
-inline TAcadLineBlk makeSegment(
-    const TAcadPoint& st, const TAcadPoint& ed, const QString& layer, const QString& ltype, SmallInt color)
+// Appends a new segment record as the preparation passes make it: end points, layer, linetype
+// and colour set, every other field at the zero value of a new table entry (visible, drawn,
+// extrusion (0, 0, 0)). The record is built in place; the pass then copies what else its source
+// gives into the returned record.
+inline TAcadLineBlk& appendSegment(std::vector<TAcadLineBlk>& table, const TAcadPoint& st,
+    const TAcadPoint& ed, const QString& layer, const QString& ltype, SmallInt color)
 {
-    TAcadLineBlk segment;
+    TAcadLineBlk& segment = table.emplace_back();
     segment.st = st;
     segment.ed = ed;
     segment.layer = layer;

@@ -23,11 +23,11 @@ template <typename Curve> bool isConverted(const Curve& curve, bool convertAll)
     return curve.code60 == 0 && (convertAll || !hasDefaultExtrusion(curve.code210));
 }
 
-template <typename Curve> TAcadLineBlk chordOf(const Curve& curve, const TAcadPoint& st, const TAcadPoint& ed)
+template <typename Curve>
+void appendChord(
+    std::vector<TAcadLineBlk>& lines, const Curve& curve, const TAcadPoint& st, const TAcadPoint& ed)
 {
-    TAcadLineBlk chord = makeSegment(st, ed, curve.layer, curve.ltype, curve.color);
-    chord.code210 = curve.code210;
-    return chord;
+    appendSegment(lines, st, ed, curve.layer, curve.ltype, curve.color).code210 = curve.code210;
 }
 
 // The number of whole steps in one turn, rounded up: the most chords an arc needs before its
@@ -176,11 +176,11 @@ void CirclesToSegments(TDrawing& drawing, double step, bool convertAll)
         double a = step;
         for (int i = 0; i < n; ++i) {
             const TAcadPoint p = PolarPoint(circle.center, a * DegToRad, circle.hankei);
-            lines.push_back(chordOf(circle, open, p));
+            appendChord(lines, circle, open, p);
             open = p;
             a += step;
         }
-        lines.push_back(chordOf(circle, open, first));
+        appendChord(lines, circle, open, first);
     }
 }
 
@@ -206,14 +206,14 @@ void ArcsToSegments(TDrawing& drawing, double step, bool convertAll)
         double a = arc.st + step;
         for (int i = 0; i < repeats; ++i) {
             const TAcadPoint p = PolarPoint(arc.center, a * DegToRad, arc.hankei);
-            lines.push_back(chordOf(arc, open, p));
+            appendChord(lines, arc, open, p);
             open = p;
             a += step;
         }
         if (repeats < n) {
             open = PolarPoint(arc.center, (arc.st + n * step) * DegToRad, arc.hankei);
         }
-        lines.push_back(chordOf(arc, open, PolarPoint(arc.center, arc.ed * DegToRad, arc.hankei)));
+        appendChord(lines, arc, open, PolarPoint(arc.center, arc.ed * DegToRad, arc.hankei));
     }
 }
 
@@ -252,9 +252,8 @@ void EllipsesToSegments(TDrawing& drawing, double step)
             t = next > sweep.to ? sweep.to : next;
             const TAcadPoint p = pointAt(t);
             if (!SamePoint(previous, p, PointTolerance)) {
-                TAcadLineBlk chord = makeSegment(previous, p, ellipse.layer, ellipse.ltype, ellipse.color);
-                chord.code210 = DefaultExtrusion;
-                lines.push_back(std::move(chord));
+                appendSegment(lines, previous, p, ellipse.layer, ellipse.ltype, ellipse.color).code210
+                    = DefaultExtrusion;
             }
             previous = p;
         }
@@ -271,10 +270,8 @@ void SplinesToSegments(TDrawing& drawing)
         }
         const auto& points = spline.code10Ary;
         for (std::size_t k = 0; k + 1 < points.size(); ++k) {
-            TAcadLineBlk segment
-                = makeSegment(points[k], points[k + 1], spline.layer, spline.ltype, spline.color);
-            segment.bname = spline.bname;
-            lines.push_back(std::move(segment));
+            appendSegment(lines, points[k], points[k + 1], spline.layer, spline.ltype, spline.color).bname
+                = spline.bname;
         }
     }
 }
