@@ -477,6 +477,16 @@ void DxfReader::pair(std::int32_t code, std::string_view value)
     if (code == NoGroupCode) {
         return;
     }
+    // Most pairs are groups of an entity being read: no group 0 or 2, no table or block header
+    // open, the version known. Only the entity step has anything to do with them.
+    const bool versionPending = m_headerSeen && m_result.version.isEmpty();
+    if (code != 0 && code != 2 && !versionPending && !m_inLayerTable && !m_inViewTable
+        && !(m_inBlocks && m_blockHeader)) {
+        if (m_blockBody || m_inEntities) {
+            entityStep(code, value);
+        }
+        return;
+    }
     // Step 1: the version in the header.
     if (m_headerSeen) {
         if (m_result.version.isEmpty()) {

@@ -192,6 +192,20 @@ TEST(ReadDxfFile, MissingFileGivesNoMessageAndTheDefaultLayer)
     EXPECT_EQ(d.LayerAry[0].color, 7);
 }
 
+TEST(ReadDxfFile, FileThatCannotBeOpenedIsBusy)
+{
+    QTemporaryDir dir; // a folder exists but cannot be opened as a file
+    TDrawing d;
+    d.LineAry.resize(2);
+    const DxfReadResult result = ReadDxfFile(d, dir.path(), TextEncoding::Ansi);
+    EXPECT_EQ(result.status, qs("busy"));
+    EXPECT_EQ(result.messageCaption, qs("DxfReport"));
+    EXPECT_EQ(result.messageText, qs("DXFファイルは使用中です．"));
+    EXPECT_TRUE(d.LineAry.empty());
+    ASSERT_EQ(d.LayerAry.size(), 1u);
+    EXPECT_EQ(d.LayerAry[0].Name, qs("0"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Layer colours
 
