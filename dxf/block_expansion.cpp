@@ -10,7 +10,6 @@
 #include <QString>
 
 #include "dxf/dxf_constants.h"
-#include "dxf/dxf_reader.h"
 #include "dxf/point_arithmetic.h"
 #include "dxf/segment_records.h"
 #include "platform/base/vector_state.h"
@@ -151,25 +150,57 @@ bool takesOwnersLayer(const QString& layer, SmallInt color)
     return color == 0 || layer == LayerZero;
 }
 
+// GetLayerColor over an index of the layer table that follows the layers appended meanwhile.
+// Scanning the whole table once per reference made drawings with many layers and many
+// references take minutes.
+class LayerColors {
+public:
+    explicit LayerColors(TDrawing& d)
+        : m_drawing(d)
+    {
+    }
+    SmallInt get(const QString& name)
+    {
+        std::vector<TLayer>& layers = m_drawing.LayerAry;
+        for (; m_indexed < layers.size(); ++m_indexed) {
+            if (!m_first.contains(layers[m_indexed].Name)) {
+                m_first.insert(layers[m_indexed].Name, m_indexed);
+            }
+        }
+        const auto it = m_first.constFind(name);
+        clearUpperVectorState(); // after hashing names
+        if (it != m_first.cend()) {
+            return layers[*it].color;
+        }
+        layers.push_back(makeDefaultLayer(name)); // as GetLayerColor adds a missing layer
+        return layers.back().color;
+    }
+
+private:
+    TDrawing& m_drawing;
+    QHash<QString, std::size_t> m_first; // first index of each name
+    std::size_t m_indexed = 0; // the layers indexed so far
+};
+
 // The colour of an owner's layer, looked up the first time a record needs it: the lookup may
 // append the layer, which must not happen for an owner whose records all keep their own.
 class OwnerLayerColor {
 public:
-    OwnerLayerColor(TDrawing& d, const QString& layer)
-        : m_drawing(d)
+    OwnerLayerColor(LayerColors& colors, const QString& layer)
+        : m_colors(colors)
         , m_layer(layer)
     {
     }
     SmallInt get()
     {
         if (!m_color) {
-            m_color = GetLayerColor(m_drawing, m_layer);
+            m_color = m_colors.get(m_layer);
         }
         return *m_color;
     }
 
 private:
-    TDrawing& m_drawing;
+    LayerColors& m_colors;
     const QString& m_layer;
     std::optional<SmallInt> m_color;
 };
@@ -177,10 +208,10 @@ private:
 // One reference R of a definition D: maps D's points into the drawing and applies the layer rule.
 class Placement {
 public:
-    Placement(TDrawing& d, const TInsertBlk& reference, const TBlockBlk& definition)
+    Placement(LayerColors& colors, const TInsertBlk& reference, const TBlockBlk& definition)
         : m_reference(reference)
         , m_definitionBase(definition.base)
-        , m_layerColor(d, reference.layer)
+        , m_layerColor(colors, reference.layer)
     {
         // The same angle and factors as RotatePointCW(p, -rotate), worked out once per reference.
         const double angle = -reference.rotate * DegToRad;
@@ -254,9 +285,9 @@ void reserveFor(TDrawing& d, const std::vector<Expansion>& expansions)
 }
 
 // The copy rule for one reference.
-void copyDefinition(TDrawing& d, const Expansion& e)
+void copyDefinition(TDrawing& d, LayerColors& colors, const Expansion& e)
 {
-    Placement placement(d, *e.reference, *e.definition);
+    Placement placement(colors, *e.reference, *e.definition);
     // Each record is copied in place and then changed there: one copy of the whole record.
     forEachRecord(d.BlkLineAry, e.records->lines, [&](const TAcadLineBlk& s) {
         TAcadLineBlk& c = d.LineAry.emplace_back(s);
@@ -317,8 +348,9 @@ void expandNested(TDrawing& drawing, const BlockExpansion::Index& index)
         }
     }
     reserveFor(drawing, expansions);
+    LayerColors colors(drawing);
     for (const Expansion& e : expansions) {
-        copyDefinition(drawing, e);
+        copyDefinition(drawing, colors, e);
     }
 }
 
@@ -391,13 +423,15 @@ void BlockExpansion::expandModelInserts(TDrawing& drawing) const
         }
     }
     reserveFor(drawing, expansions);
+    LayerColors colors(drawing);
     for (const Expansion& e : expansions) {
-        copyDefinition(drawing, e);
+        copyDefinition(drawing, colors, e);
     }
 }
 
 void BlockExpansion::expandBlocks(TDrawing& drawing) const
 {
+    LayerColors colors(drawing);
     for (const TBlockBlk& definition : drawing.BlockAry) {
         const NameEntry* entry = m_index->find(definition.name);
         if (definition.code60 != 0 || entry == nullptr) {
@@ -411,7 +445,7 @@ void BlockExpansion::expandBlocks(TDrawing& drawing) const
         }
         for (const std::size_t r : entry->placements) {
             const TInsertBlk& reference = drawing.ModelInsertAry[r];
-            Placement placement(drawing, reference, definition);
+            Placement placement(colors, reference, definition);
             for (const TInsertBlk& nested : definition.InsertAry) {
                 TInsertBlk n = nested;
                 placement.adopt(n);
@@ -424,7 +458,7 @@ void BlockExpansion::expandBlocks(TDrawing& drawing) const
         if (definition.name.startsWith(u'*')) {
             // Anonymous definitions (dimension pictures among them) are drawn where they stand, so
             // their references are taken at block coordinates too, with the definition's layer.
-            OwnerLayerColor layerColor(drawing, definition.layer);
+            OwnerLayerColor layerColor(colors, definition.layer);
             for (const TInsertBlk& nested : definition.InsertAry) {
                 TInsertBlk n = nested;
                 if (takesOwnersLayer(n.layer, n.color)) {

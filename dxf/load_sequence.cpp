@@ -9,6 +9,7 @@
 #include "dxf/color_mapping.h"
 #include "dxf/draw_extents.h"
 #include "dxf/dxf_probe.h"
+#include "dxf/layer_lookup.h"
 #include "dxf/polyline_segments.h"
 #include "dxf/tessellation.h"
 
@@ -28,8 +29,9 @@ std::vector<LayerListItem> layerListOf(const TDrawing& drawing)
 {
     std::vector<LayerListItem> items;
     items.reserve(drawing.LayerAry.size());
+    const LayerLookup lookup(drawing.LayerAry); // a scan per layer would be quadratic in the layers
     for (const TLayer& layer : drawing.LayerAry) {
-        items.push_back({layer.Name, AciToColor(layer.color), IsLayerVisible(drawing, layer.Name)});
+        items.push_back({layer.Name, AciToColor(layer.color), lookup.isVisible(layer.Name)});
     }
     return items;
 }

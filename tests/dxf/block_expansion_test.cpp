@@ -189,6 +189,45 @@ TEST(ExpandModelInserts, MissingLayerIsAddedOnlyWhenARecordTakesIt)
     EXPECT_EQ(d.LineAry[1].color, 7) << "a layer added by the lookup has colour 7";
 }
 
+// Each reference looked its layer up by scanning the whole layer table, so a 1 MB drawing of
+// 20000 layers and 20000 references took 100 s to prepare (found with zelkova-cli info while
+// fuzzing the load). The colours must still be those of the first layer of each name, and a
+// missing layer is added once, then found like the others.
+TEST(ExpandModelInserts, ManyLayersAndReferences)
+{
+    constexpr int Count = 20000;
+    TDrawing d;
+    d.LayerAry.push_back(layer(u"0"_s, 7));
+    for (int i = 0; i < Count; ++i) {
+        d.LayerAry.push_back(layer(u"L%1"_s.arg(i), static_cast<SmallInt>(1 + i % 200)));
+    }
+    d.LayerAry.push_back(layer(u"L0"_s, 250)); // a second layer of a name does not count
+    d.BlockAry = {definition(u"A"_s)};
+    d.BlkLineAry = {blockLine(u"A"_s, {}, {1, 0, 0})};
+    for (int i = Count - 1; i >= 0; --i) {
+        TInsertBlk r = reference(u"A"_s);
+        r.layer = u"L%1"_s.arg(i);
+        d.ModelInsertAry.push_back(r);
+    }
+    for (int i = 0; i < 2; ++i) {
+        TInsertBlk r = reference(u"A"_s);
+        r.layer = u"MISSING"_s;
+        d.ModelInsertAry.push_back(r);
+    }
+    const std::size_t layersBefore = d.LayerAry.size();
+    ExpandModelInserts(d);
+    ASSERT_EQ(d.LineAry.size(), std::size_t {Count + 2});
+    for (int i = 0; i < Count; ++i) {
+        const TAcadLineBlk& line = d.LineAry[static_cast<std::size_t>(Count - 1 - i)];
+        ASSERT_EQ(line.layer, u"L%1"_s.arg(i));
+        ASSERT_EQ(line.color, 1 + i % 200) << "layer L" << i;
+    }
+    EXPECT_EQ(d.LineAry[Count].color, 7);
+    EXPECT_EQ(d.LineAry[Count + 1].color, 7);
+    ASSERT_EQ(d.LayerAry.size(), layersBefore + 1);
+    EXPECT_EQ(d.LayerAry.back().Name, u"MISSING"_s);
+}
+
 TEST(ExpandModelInserts, WhichReferencesAddWhat)
 {
     TDrawing d;

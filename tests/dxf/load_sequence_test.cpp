@@ -241,6 +241,30 @@ TEST_F(LoadDxfDrawingTest, BlockExpansionBeyondTheLimitFailsToLoad)
     }
 }
 
+// The layer list looked every layer up again by scanning the table: quadratic in the layers
+// (found with the drawing of ExpandModelInserts.ManyLayersAndReferences). A layer that is off
+// is unchecked, and only the first layer of a name counts.
+TEST_F(LoadDxfDrawingTest, LayerListOfManyLayers)
+{
+    constexpr int Count = 20000;
+    QByteArray layers = dxfLines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER"});
+    for (int i = 0; i < Count; ++i) {
+        const QByteArray name = "L" + QByteArray::number(i);
+        const QByteArray color = QByteArray::number(i % 2 == 0 ? 3 : -3);
+        layers += dxfLines({"0", "LAYER", "2", name.constData(), "62", color.constData()});
+    }
+    layers += dxfLines({"0", "LAYER", "2", "L1", "62", "5", "0", "ENDTAB", "0", "ENDSEC"});
+    TDrawing d;
+    const DxfLoadResult r = LoadDxfDrawing(d, write(u"layers.dxf"_s, layers + rectangle()));
+    ASSERT_TRUE(r.loaded);
+    ASSERT_EQ(r.layers.size(), std::size_t {Count + 2}) << "the lines add layer 0";
+    for (int i = 0; i < Count; ++i) {
+        ASSERT_EQ(r.layers[static_cast<std::size_t>(i)].checked, i % 2 == 0) << "layer L" << i;
+    }
+    EXPECT_FALSE(r.layers[Count].checked) << "the first L1 is off";
+    EXPECT_TRUE(r.layers[Count + 1].checked);
+}
+
 bool isAsciiDxf(const QString& path)
 {
     QFile file(path);
