@@ -311,6 +311,7 @@ private:
     void finish(Kind kind) { m_marks &= ~bit(kind); }
 
     SmallInt layerColor(const QString& name);
+    void indexLayerEntry(std::size_t entry);
 
     QString text(std::string_view bytes)
     {
@@ -354,13 +355,15 @@ private:
     std::size_t m_byteCount = 0;
     NameTable m_names;
     NameTable m_upperNames;
-    QHash<QString, int> m_layerIndex; // first LayerAry index of each name
+    // First LayerAry index of each name, over every layer but the open table entry: that one is
+    // compared by itself until it closes, since its name may still change. Rebuilding the index
+    // whenever an entry was named made files that mix table entries and entities quadratic.
+    QHash<QString, int> m_layerIndex;
     struct LayerCacheEntry {
         const void* key = nullptr; // the character data of a shared layer name
         int index = 0;
     };
     std::array<LayerCacheEntry, 64> m_layerCache {};
-    bool m_layerIndexStale = true;
 
     bool m_headerSeen = false;
     bool m_versionMark = false;
@@ -381,18 +384,19 @@ private:
     QString m_blockName;
 };
 
+void DxfReader::indexLayerEntry(std::size_t entry)
+{
+    const QString& name = m_d.LayerAry[entry].Name;
+    const auto it = m_layerIndex.find(name);
+    if (it == m_layerIndex.end()) {
+        m_layerIndex.insert(name, static_cast<int>(entry));
+    } else if (*it > static_cast<int>(entry)) {
+        *it = static_cast<int>(entry); // a layer added for an entity while this entry was open
+    }
+}
+
 SmallInt DxfReader::layerColor(const QString& layerName)
 {
-    if (m_layerIndexStale) {
-        m_layerIndex.clear();
-        for (std::size_t i = 0; i < m_d.LayerAry.size(); ++i) {
-            if (!m_layerIndex.contains(m_d.LayerAry[i].Name)) {
-                m_layerIndex.insert(m_d.LayerAry[i].Name, static_cast<int>(i));
-            }
-        }
-        m_layerCache.fill({});
-        m_layerIndexStale = false;
-    }
     // Layer names are shared strings that live as long as the read, so their character data
     // identifies them; this spares hashing the name for every entity.
     const void* const key = layerName.constData();
@@ -400,10 +404,11 @@ SmallInt DxfReader::layerColor(const QString& layerName)
         = m_layerCache[(reinterpret_cast<std::uintptr_t>(key) >> 4) % m_layerCache.size()];
     if (cached.key != key) {
         const auto it = m_layerIndex.constFind(layerName);
-        int index = 0;
-        if (it != m_layerIndex.cend()) {
-            index = *it;
-        } else {
+        int index = it != m_layerIndex.cend() ? *it : -1;
+        const auto open = static_cast<int>(m_layerEntry);
+        if (m_layerEntryOpen && (index < 0 || open < index) && m_d.LayerAry[m_layerEntry].Name == layerName) {
+            index = open;
+        } else if (index < 0) {
             m_d.LayerAry.push_back(makeDefaultLayer(layerName));
             index = static_cast<int>(m_d.LayerAry.size() - 1);
             m_layerIndex.insert(layerName, index);
@@ -568,10 +573,11 @@ void DxfReader::layerStep(std::int32_t code, std::string_view value)
         switch (code) {
         case 0:
             m_layerEntryOpen = false;
+            indexLayerEntry(m_layerEntry);
             break;
         case 2:
             layer.Name = name(value);
-            m_layerIndexStale = true;
+            m_layerCache.fill({}); // a name may now find this entry, or no longer find it
             break;
         case 6:
             layer.ltype = upperName(value);
@@ -600,7 +606,7 @@ void DxfReader::layerStep(std::int32_t code, std::string_view value)
         m_d.LayerAry.push_back(makeDefaultLayer(QString()));
         m_layerEntry = m_d.LayerAry.size() - 1;
         m_layerEntryOpen = true;
-        m_layerIndexStale = true;
+        m_layerCache.fill({});
     }
 }
 

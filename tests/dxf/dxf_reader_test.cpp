@@ -291,6 +291,35 @@ TEST(ReadDxf, LayersWithoutATable)
     EXPECT_TRUE(empty.LayerAry[0].visible);
 }
 
+// Naming a layer entry made the reader index every layer again at the next entity, so a 1 MB
+// file that opens a layer table inside ENTITIES and mixes its entries with lines read for more
+// than ten minutes (found with zelkova-cli info while fuzzing the load). Each line still takes
+// the colour of the first layer of its name, including one added for an earlier line.
+TEST(ReadDxf, LayerEntriesMixedWithEntities)
+{
+    constexpr int Count = 20000;
+    QByteArray text = dxfLines(
+        {"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "L1", "62", "256", "0", "TABLE", "2", "LAYER"});
+    for (int i = 0; i < Count; ++i) {
+        const QByteArray name = "L" + QByteArray::number(i);
+        const QByteArray color = QByteArray::number(1 + i % 200);
+        text += dxfLines({"0", "LAYER", "2", name.constData(), "62", color.constData(), "0", "LINE", "8",
+            name.constData()});
+    }
+    text += dxfLines({"0", "ENDTAB", "0", "ENDSEC"});
+    TDrawing d;
+    ASSERT_TRUE(readDxf(d, text).complete());
+    ASSERT_EQ(d.LineAry.size(), std::size_t {Count + 1});
+    EXPECT_EQ(d.LineAry[0].color, 7) << "L1 was added for the first line";
+    EXPECT_EQ(d.LineAry[2].color, 7) << "and stays the first layer of that name";
+    for (int i = 0; i < Count; ++i) {
+        if (i != 1) {
+            ASSERT_EQ(d.LineAry[static_cast<std::size_t>(i + 1)].color, 1 + i % 200) << "layer L" << i;
+        }
+    }
+    EXPECT_EQ(d.LayerAry.size(), std::size_t {Count + 1});
+}
+
 TEST(ReadDxf, LastEntityOfASectionIsSettled)
 {
     // The ENDSEC and ENDBLK after the last entity finish it like any other group 0.
