@@ -14,6 +14,9 @@
 // separately for block definitions and for the drawing itself. A value-initialised record is
 // the zero-filled record that a growing table appends; each kind's defaults are set by the code
 // that starts the record. Strings are UTF-16 because text widths and offsets count UTF-16 units.
+// The fields of the records that the preparation passes append by the million (segments, arcs,
+// circles, texts) are ordered largest first, so that the records carry no padding: a large drawing
+// holds several hundred megabytes of them.
 namespace zelkova {
 
 using SmallInt = std::int16_t;
@@ -36,19 +39,19 @@ struct TAcadLineBlk {
     QString bname; ///< owning block definition; empty for the drawing's own entities
     QString layer; ///< group 8
     QString ltype; ///< group 6, upper case
-    SmallInt color = 0; ///< group 62; 0 by block, 256 by layer
     TAcadPoint st; ///< 10, 20, 30
     TAcadPoint ed; ///< 11, 21, 31
-    ScreenColor PenColor = 0;
-    ::zelkova::PenStyle PenStyle = ::zelkova::PenStyle::Solid;
-    SmallInt code67 = 0; ///< space: 0 model, 1 paper, -1 replaced by segments
     TAcadPoint code210; ///< extrusion
-    SmallInt layindex = 0; ///< index into LayerAry, set with the pen
     double atsumi = 0.0; ///< thickness; unused
+    ScreenColor PenColor = 0;
+    SmallInt color = 0; ///< group 62; 0 by block, 256 by layer
+    SmallInt code67 = 0; ///< space: 0 model, 1 paper, -1 replaced by segments
+    SmallInt layindex = 0; ///< index into LayerAry, set with the pen
     SmallInt convtype = 0; ///< unused
-    bool lwpflag = false; ///< unused
-    bool checked = false; ///< unused
     SmallInt code60 = 0; ///< 0 visible, 1 invisible
+    ::zelkova::PenStyle PenStyle = ::zelkova::PenStyle::Solid;
+    bool lwpflag : 1 = false; ///< unused
+    bool checked : 1 = false; ///< unused
 };
 
 // A circle.
@@ -56,16 +59,16 @@ struct TCircleBlk {
     QString bname;
     QString layer;
     QString ltype;
-    SmallInt color = 0;
     TAcadPoint center; ///< 10, 20, 30
     double hankei = 0.0; ///< radius, group 40
-    ScreenColor PenColor = 0;
-    ::zelkova::PenStyle PenStyle = ::zelkova::PenStyle::Solid;
-    SmallInt code67 = 0;
     TAcadPoint code210;
+    ScreenColor PenColor = 0;
+    SmallInt color = 0;
+    SmallInt code67 = 0;
     SmallInt layindex = 0;
-    bool checked = false;
     SmallInt code60 = 0;
+    ::zelkova::PenStyle PenStyle = ::zelkova::PenStyle::Solid;
+    bool checked = false;
 };
 
 // An arc; angles in degrees, counter-clockwise from st to ed.
@@ -73,20 +76,20 @@ struct TArcBlk {
     QString bname;
     QString layer;
     QString ltype;
-    SmallInt color = 0;
     TAcadPoint center;
     double hankei = 0.0; ///< radius
     double st = 0.0; ///< start angle in degrees, group 50
     double ed = 0.0; ///< end angle in degrees, group 51
-    ScreenColor PenColor = 0;
-    ::zelkova::PenStyle PenStyle = ::zelkova::PenStyle::Solid;
-    SmallInt code67 = 0;
     TAcadPoint code210;
-    SmallInt layindex = 0;
     double atsumi = 0.0; ///< unused
-    bool lwpflag = false; ///< unused
-    bool checked = false; ///< unused
+    ScreenColor PenColor = 0;
+    SmallInt color = 0;
+    SmallInt code67 = 0;
+    SmallInt layindex = 0;
     SmallInt code60 = 0;
+    ::zelkova::PenStyle PenStyle = ::zelkova::PenStyle::Solid;
+    bool lwpflag : 1 = false; ///< unused
+    bool checked : 1 = false; ///< unused
 };
 
 // A block reference (INSERT).
@@ -152,26 +155,26 @@ struct TLwpBlk {
 struct TTextBlk {
     QString bname;
     QString layer;
-    SmallInt color = 0;
+    QString str; ///< groups 1 and 3 in file order, escapes decoded
     TAcadPoint pt10; ///< insertion point
     TAcadPoint pt11; ///< TEXT/ATTRIB alignment point; MTEXT x-axis direction
+    TAcadPoint code210;
     double code40 = 0.0; ///< height
     double code41 = 0.0; ///< TEXT width factor; MTEXT reference width
     double code44 = 0.0; ///< MTEXT line spacing factor
     double code50 = 0.0; ///< rotation in degrees
+    ScreenColor PenColor = 0;
+    SmallInt color = 0;
     SmallInt code72 = 0; ///< horizontal justification (MTEXT: drawing direction)
     SmallInt code73 = 0; ///< vertical justification (73, or 74 for ATTRIB)
     SmallInt code70 = 0; ///< ATTRIB flags; bit value 1 invisible
     SmallInt code71 = 0; ///< TEXT generation flags; MTEXT attachment point
-    QString str; ///< groups 1 and 3 in file order, escapes decoded
+    SmallInt code67 = 0;
+    SmallInt layindex = 0;
+    SmallInt code60 = 0;
     bool mtflag = false; ///< MTEXT
     bool atflag = false; ///< ATTRIB
-    ScreenColor PenColor = 0;
-    SmallInt code67 = 0;
-    TAcadPoint code210;
-    SmallInt layindex = 0;
     bool checked = false;
-    SmallInt code60 = 0;
 };
 
 // A 3DFACE.
