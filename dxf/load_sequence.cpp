@@ -12,6 +12,8 @@
 #include "dxf/layer_lookup.h"
 #include "dxf/polyline_segments.h"
 #include "dxf/tessellation.h"
+#include "platform/base/heap_trim.h"
+#include "platform/base/page_population.h"
 
 namespace zelkova {
 
@@ -23,6 +25,11 @@ constexpr double CurveStep = 10.0;
 template <typename Table> void empty(Table& table)
 {
     Table().swap(table); // hand the memory back, not just the records
+}
+
+template <typename Record> BackgroundPagePopulation::Range unfilledPart(const std::vector<Record>& table)
+{
+    return {table.data() + table.size(), (table.capacity() - table.size()) * sizeof(Record)};
 }
 
 std::vector<LayerListItem> layerListOf(const TDrawing& drawing)
@@ -98,10 +105,15 @@ void RunPreparationPasses(TDrawing& d, std::size_t maxExpandedRecords)
         throw std::length_error("the block references expand to too many records");
     }
     reserveForPasses(d, expanded);
+    // The passes fill hundreds of megabytes of the tables just grown; their pages are mapped in on
+    // the side meanwhile.
+    const BackgroundPagePopulation pagesAhead({unfilledPart(d.LineAry), unfilledPart(d.ArcAry),
+        unfilledPart(d.CircleAry), unfilledPart(d.TextAry)});
     if (!d.LwpAry.empty()) {
         PolylinesToSegments(d);
         empty(d.LwpAry);
         empty(d.LwpVerAry);
+        returnFreedHeapMemory();
     }
     if (!d.EllipseAry.empty()) {
         EllipsesToSegments(d, CurveStep);
@@ -130,6 +142,7 @@ void RunPreparationPasses(TDrawing& d, std::size_t maxExpandedRecords)
     empty(d.BlkInsertAry);
     empty(d.ModelInsertAry);
     empty(d.BlockAry);
+    returnFreedHeapMemory();
     if (!d.FaceAry.empty()) {
         FacesToSegments(d);
         empty(d.FaceAry);
