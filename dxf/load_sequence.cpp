@@ -14,6 +14,7 @@
 #include "dxf/tessellation.h"
 #include "platform/base/heap_trim.h"
 #include "platform/base/page_population.h"
+#include "platform/base/vector_state.h"
 
 namespace zelkova {
 
@@ -54,15 +55,23 @@ void reserveForPasses(TDrawing& d, const ExpansionCounts& expanded)
     d.ArcAry.reserve(d.ArcAry.size() + segments.arcs + expanded.arcs);
     d.CircleAry.reserve(d.CircleAry.size() + expanded.circles);
     d.TextAry.reserve(d.TextAry.size() + expanded.texts);
+    d.BlkInsertAry.reserve(d.BlkInsertAry.size() + expanded.nestedReferences);
 }
 
-// CalcDrawExtents, then ResolveEntityPens, in one sweep over the drawing tables instead of two:
-// the same extents (the tables are visited in the same order) and the same pens.
-void extentsAndPens(TDrawing& d)
+// SegmentsOcsToWcs on the first ocsSegments segments, then CalcDrawExtents, then ResolveEntityPens,
+// in one sweep over the drawing tables instead of three: the same segments (the passes between the
+// mapping and the extents append segments but never read the earlier ones), the same extents (the
+// tables are visited in the same order) and the same pens.
+void ocsExtentsAndPens(TDrawing& d, std::size_t ocsSegments)
 {
+    clearUpperVectorState();
     ExtentsBuilder extents(d);
     const EntityPens pens(d);
-    for (TAcadLineBlk& line : d.LineAry) {
+    for (std::size_t i = 0; i < d.LineAry.size(); ++i) {
+        TAcadLineBlk& line = d.LineAry[i];
+        if (i < ocsSegments) {
+            SegmentOcsToWcs(line);
+        }
         extents.add(line);
         pens.stamp(line);
     }
@@ -126,7 +135,8 @@ void RunPreparationPasses(TDrawing& d, std::size_t maxExpandedRecords)
     if (!d.CircleAry.empty()) {
         CirclesToSegments(d, CurveStep, false);
     }
-    SegmentsOcsToWcs(d);
+    // The segments so far are mapped to world coordinates in the closing sweep.
+    const std::size_t ocsSegments = d.LineAry.size();
     TextsOcsToWcs(d);
     if (!d.ModelInsertAry.empty()) {
         expansion.expandModelInserts(d);
@@ -159,7 +169,7 @@ void RunPreparationPasses(TDrawing& d, std::size_t maxExpandedRecords)
         SplinesToSegments(d);
         empty(d.SplineAry);
     }
-    extentsAndPens(d);
+    ocsExtentsAndPens(d, ocsSegments);
 }
 
 DxfLoadResult LoadDxfDrawing(

@@ -276,14 +276,19 @@ void SplinesToSegments(TDrawing& drawing)
     }
 }
 
+void SegmentOcsToWcs(TAcadLineBlk& line)
+{
+    if (!hasDefaultExtrusion(line.code210)) {
+        line.st = OcsToWcs(line.st, line.code210);
+        line.ed = OcsToWcs(line.ed, line.code210);
+    }
+}
+
 void SegmentsOcsToWcs(TDrawing& drawing)
 {
     clearUpperVectorState();
     for (TAcadLineBlk& line : drawing.LineAry) {
-        if (!hasDefaultExtrusion(line.code210)) {
-            line.st = OcsToWcs(line.st, line.code210);
-            line.ed = OcsToWcs(line.ed, line.code210);
-        }
+        SegmentOcsToWcs(line);
     }
 }
 

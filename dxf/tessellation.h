@@ -34,6 +34,9 @@ void SplinesToSegments(TDrawing& drawing);
 // coordinate system to world coordinates; the extrusion is kept.
 void SegmentsOcsToWcs(TDrawing& drawing);
 
+// SegmentsOcsToWcs for one segment.
+void SegmentOcsToWcs(TAcadLineBlk& line);
+
 // Maps pt10, pt11 and the rotation of every text whose extrusion is not (0, 0, 1), visible or
 // not, so that the text keeps its direction as seen in plan.
 void TextsOcsToWcs(TDrawing& drawing);

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <exception>
 
 #include <QDir>
 #include <QFile>
@@ -9,9 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "dxf/block_expansion.h"
 #include "dxf/color_mapping.h"
 #include "dxf/draw_extents.h"
+#include "dxf/dxf_probe.h"
 #include "dxf/load_sequence.h"
+#include "dxf/polyline_segments.h"
+#include "dxf/tessellation.h"
 #include "tests/dxf/drawing_fixtures.h"
 #include "tests/dxf/dxf_fixture.h"
 #include "tests/support/test_data.h"
@@ -312,6 +319,120 @@ TEST(LoadSharedDrawings, EveryFileGivesAStatusLine)
         }
     }
     EXPECT_GE(loaded, 50);
+}
+
+// The preparation passes one at a time, in their order, each consumed table emptied after its pass.
+void passesOneByOne(TDrawing& d)
+{
+    BlockPolylinesToSegments(d);
+    d.BlkLwpAry.clear();
+    d.BlkLwpVerAry.clear();
+    PolylinesToSegments(d);
+    d.LwpAry.clear();
+    d.LwpVerAry.clear();
+    EllipsesToSegments(d, 10.0);
+    d.EllipseAry.clear();
+    ArcsToSegments(d, 10.0, false);
+    CirclesToSegments(d, 10.0, false);
+    SegmentsOcsToWcs(d);
+    TextsOcsToWcs(d);
+    ExpandModelInserts(d);
+    try {
+        ExpandBlocks(d);
+    } catch (const std::exception&) {
+    }
+    d.BlkInsertAry.clear();
+    d.ModelInsertAry.clear();
+    d.BlockAry.clear();
+    FacesToSegments(d);
+    d.FaceAry.clear();
+    LeadersToSegments(d);
+    d.LeaderAry.clear();
+    SolidsToSegments(d);
+    d.SolidAry.clear();
+    SplinesToSegments(d);
+    d.SplineAry.clear();
+    CalcDrawExtents(d);
+    ResolveEntityPens(d);
+}
+
+bool same(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool same(const TAcadPoint& a, const TAcadPoint& b)
+{
+    return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
+}
+
+template <typename Record> bool sameCommon(const Record& a, const Record& b)
+{
+    return a.bname == b.bname && a.layer == b.layer && a.color == b.color && a.PenColor == b.PenColor
+        && a.code67 == b.code67 && same(a.code210, b.code210) && a.layindex == b.layindex
+        && a.code60 == b.code60;
+}
+
+bool same(const TAcadLineBlk& a, const TAcadLineBlk& b)
+{
+    return sameCommon(a, b) && a.ltype == b.ltype && same(a.st, b.st) && same(a.ed, b.ed)
+        && a.PenStyle == b.PenStyle;
+}
+
+bool same(const TCircleBlk& a, const TCircleBlk& b)
+{
+    return sameCommon(a, b) && a.ltype == b.ltype && same(a.center, b.center) && same(a.hankei, b.hankei)
+        && a.PenStyle == b.PenStyle;
+}
+
+bool same(const TArcBlk& a, const TArcBlk& b)
+{
+    return sameCommon(a, b) && a.ltype == b.ltype && same(a.center, b.center) && same(a.hankei, b.hankei)
+        && same(a.st, b.st) && same(a.ed, b.ed) && a.PenStyle == b.PenStyle;
+}
+
+bool same(const TTextBlk& a, const TTextBlk& b)
+{
+    return sameCommon(a, b) && a.str == b.str && same(a.pt10, b.pt10) && same(a.pt11, b.pt11)
+        && same(a.code40, b.code40) && same(a.code41, b.code41) && same(a.code44, b.code44)
+        && same(a.code50, b.code50) && a.code72 == b.code72 && a.code73 == b.code73 && a.code70 == b.code70
+        && a.code71 == b.code71 && a.mtflag == b.mtflag && a.atflag == b.atflag;
+}
+
+template <typename Record> void expectSameTable(const std::vector<Record>& a, const std::vector<Record>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_TRUE(same(a[i], b[i])) << "record " << i;
+    }
+}
+
+// The load grows the tables once, maps the pages in on the side and folds the coordinate mapping,
+// the extents and the pens into one closing sweep: record for record, bit for bit, it gives what
+// the passes give one at a time.
+TEST(LoadSharedDrawings, EqualsThePassesOneByOne)
+{
+    ZELKOVA_REQUIRE_SHARED_TESTDATA();
+    const QDir dir(sharedTestDataDir() + u"dxf"_s);
+    for (const QString& name : dir.entryList({u"*.dxf"_s, u"*.DXF"_s}, QDir::Files, QDir::Name)) {
+        const QString path = dir.filePath(name);
+        if (!isAsciiDxf(path)) {
+            continue;
+        }
+        SCOPED_TRACE(name.toStdString());
+        TDrawing loaded;
+        ReadDxfFile(loaded, path, encodingForDxfVersion(GetDxfVersion(path).version));
+        TDrawing reference = loaded;
+        RunPreparationPasses(loaded);
+        passesOneByOne(reference);
+        expectSameTable(loaded.LineAry, reference.LineAry);
+        expectSameTable(loaded.CircleAry, reference.CircleAry);
+        expectSameTable(loaded.ArcAry, reference.ArcAry);
+        expectSameTable(loaded.TextAry, reference.TextAry);
+        EXPECT_TRUE(same(loaded.DrawExtents[0], reference.DrawExtents[0]));
+        EXPECT_TRUE(same(loaded.DrawExtents[1], reference.DrawExtents[1]));
+        ASSERT_EQ(loaded.LayerAry.size(), reference.LayerAry.size());
+    }
 }
 
 TEST(LoadSharedDrawings, PinnedCountsAndExtents)
