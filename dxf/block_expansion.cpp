@@ -4,15 +4,17 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include <QHash>
 #include <QString>
 
 #include "dxf/dxf_constants.h"
 #include "dxf/point_arithmetic.h"
 #include "dxf/segment_records.h"
-#include "platform/base/vector_state.h"
 
 namespace zelkova {
 
@@ -43,45 +45,80 @@ struct NameEntry {
     bool dimensionPicture = false;
 };
 
+// A scalar hash of a name's characters. Qt's own string hash uses wide vector instructions that
+// are slow to start on some processors and leave state that slows the floating-point code after
+// them; the index hashes tens of thousands of names between other work.
+struct NameHash {
+    std::size_t operator()(const QString& name) const
+    {
+        const QStringView view(name);
+        return std::hash<std::u16string_view> {}(
+            std::u16string_view(view.utf16(), static_cast<std::size_t>(view.size())));
+    }
+};
+
 } // namespace
 
 // The block tables, definitions, drawing references and dimensions indexed by name once, so that
 // expanding a reference costs the records it copies and not a scan of every block record. The
 // reader writes the records of a definition together, so the index holds runs of equal names
-// rather than single records.
+// rather than single records. The names of the definitions, of the drawing references and of the
+// references inside definitions are looked up here once, not again by each pass.
 struct BlockExpansion::Index {
     explicit Index(const TDrawing& d)
     {
-        m_names.reserve(static_cast<qsizetype>(d.BlockAry.size()));
+        m_slots.reserve(d.BlockAry.size());
+        m_entries.reserve(d.BlockAry.size());
         addRuns(d.BlkLineAry, &DefinitionRecords::lines);
         addRuns(d.BlkCircleAry, &DefinitionRecords::circles);
         addRuns(d.BlkArcAry, &DefinitionRecords::arcs);
         addRuns(d.BlkTextAry, &DefinitionRecords::texts);
         addRuns(d.BlkSolidAry, &DefinitionRecords::solids);
+        std::vector<std::size_t> definitionSlots;
+        definitionSlots.reserve(d.BlockAry.size());
         for (std::size_t i = 0; i < d.BlockAry.size(); ++i) {
-            NameEntry& entry = m_names[d.BlockAry[i].name];
-            if (!entry.firstDefinition) {
-                entry.firstDefinition = i;
+            const std::size_t slot = slotOf(d.BlockAry[i].name);
+            definitionSlots.push_back(slot);
+            if (!m_entries[slot].firstDefinition) {
+                m_entries[slot].firstDefinition = i;
             }
         }
+        std::vector<std::size_t> referenceSlots(d.ModelInsertAry.size(), NoSlot);
         for (std::size_t i = 0; i < d.ModelInsertAry.size(); ++i) {
             if (d.ModelInsertAry[i].code60 == 0) {
-                m_names[d.ModelInsertAry[i].name].placements.push_back(i);
+                referenceSlots[i] = slotOf(d.ModelInsertAry[i].name);
+                m_entries[referenceSlots[i]].placements.push_back(i);
             }
         }
         for (const TDimensionBlk& dimension : d.DimensionAry) {
-            m_names[dimension.dimblkName].dimensionPicture = true;
+            m_entries[slotOf(dimension.dimblkName)].dimensionPicture = true;
         }
         m_noDimensions = d.DimensionAry.empty();
-        clearUpperVectorState(); // after hashing names
+
+        // No entry is added from here on, so pointers to them hold.
+        m_definitions.reserve(definitionSlots.size());
+        for (const std::size_t slot : definitionSlots) {
+            m_definitions.push_back(&m_entries[slot]);
+        }
+        m_references.reserve(referenceSlots.size());
+        for (const std::size_t slot : referenceSlots) {
+            m_references.push_back(slot == NoSlot ? nullptr : expandable(&m_entries[slot]));
+        }
+        m_nestedBegin.reserve(d.BlockAry.size() + 1);
+        for (const TBlockBlk& definition : d.BlockAry) {
+            m_nestedBegin.push_back(m_nested.size());
+            for (const TInsertBlk& nested : definition.InsertAry) {
+                m_nested.push_back(nestedExpansion(nested));
+            }
+        }
+        m_nestedBegin.push_back(m_nested.size());
     }
 
     // The entry of a name, or null when the drawing never uses it.
     const NameEntry* find(const QString& name) const
     {
-        const auto it = m_names.constFind(name);
-        clearUpperVectorState(); // after hashing the name
-        return it == m_names.cend() ? nullptr : &*it;
+        const auto it = m_slots.find(name);
+        return it == m_slots.end() ? nullptr : &m_entries[it->second];
     }
 
     // Whether ExpandNestedInserts expands an entry prepared from a reference held by the definition
@@ -96,7 +133,45 @@ struct BlockExpansion::Index {
         return entry != nullptr && entry->dimensionPicture;
     }
 
+    // The entry of a reference inside a definition that ExpandNestedInserts expands, or null.
+    const NameEntry* nestedExpansion(const TInsertBlk& nested) const
+    {
+        if (nested.code60 != 0 || !isExpandableHolder(nested.dimBlkName)) {
+            return nullptr;
+        }
+        return expandable(find(nested.name));
+    }
+
+    // The entry of BlockAry[i]'s name.
+    const NameEntry& definition(std::size_t i) const { return *m_definitions[i]; }
+
+    // The entry of ModelInsertAry[i] when it is visible and names an existing definition, else null.
+    const NameEntry* reference(std::size_t i) const { return m_references[i]; }
+
+    // nestedExpansion of each reference inside BlockAry[i], in order.
+    std::span<const NameEntry* const> nested(std::size_t i) const
+    {
+        return std::span<const NameEntry* const>(m_nested).subspan(
+            m_nestedBegin[i], m_nestedBegin[i + 1] - m_nestedBegin[i]);
+    }
+
 private:
+    static constexpr std::size_t NoSlot = std::numeric_limits<std::size_t>::max();
+
+    static const NameEntry* expandable(const NameEntry* entry)
+    {
+        return entry != nullptr && entry->firstDefinition ? entry : nullptr;
+    }
+
+    std::size_t slotOf(const QString& name)
+    {
+        const auto [it, added] = m_slots.try_emplace(name, m_entries.size());
+        if (added) {
+            m_entries.emplace_back();
+        }
+        return it->second;
+    }
+
     template <typename Record>
     void addRuns(const std::vector<Record>& table, std::vector<IndexRange> DefinitionRecords::*member)
     {
@@ -105,12 +180,17 @@ private:
             while (end < table.size() && table[end].bname == table[i].bname) {
                 ++end;
             }
-            (m_names[table[i].bname].records.*member).push_back({i, end});
+            (m_entries[slotOf(table[i].bname)].records.*member).push_back({i, end});
             i = end;
         }
     }
 
-    QHash<QString, NameEntry> m_names;
+    std::unordered_map<QString, std::size_t, NameHash> m_slots; // index in m_entries of each name
+    std::vector<NameEntry> m_entries;
+    std::vector<const NameEntry*> m_definitions;
+    std::vector<const NameEntry*> m_references;
+    std::vector<const NameEntry*> m_nested;
+    std::vector<std::size_t> m_nestedBegin;
     bool m_noDimensions = true;
 };
 
@@ -135,7 +215,7 @@ std::size_t countOf(const std::vector<IndexRange>& ranges)
 }
 
 template <typename Record, typename Visit>
-void forEachRecord(const std::vector<Record>& table, const std::vector<IndexRange>& ranges, Visit visit)
+void forEachRecord(std::vector<Record>& table, const std::vector<IndexRange>& ranges, Visit visit)
 {
     for (const IndexRange& r : ranges) {
         for (std::size_t i = r.begin; i < r.end; ++i) {
@@ -163,14 +243,11 @@ public:
     {
         std::vector<TLayer>& layers = m_drawing.LayerAry;
         for (; m_indexed < layers.size(); ++m_indexed) {
-            if (!m_first.contains(layers[m_indexed].Name)) {
-                m_first.insert(layers[m_indexed].Name, m_indexed);
-            }
+            m_first.try_emplace(layers[m_indexed].Name, m_indexed);
         }
-        const auto it = m_first.constFind(name);
-        clearUpperVectorState(); // after hashing names
-        if (it != m_first.cend()) {
-            return layers[*it].color;
+        const auto it = m_first.find(name);
+        if (it != m_first.end()) {
+            return layers[it->second].color;
         }
         layers.push_back(makeDefaultLayer(name)); // as GetLayerColor adds a missing layer
         return layers.back().color;
@@ -178,7 +255,7 @@ public:
 
 private:
     TDrawing& m_drawing;
-    QHash<QString, std::size_t> m_first; // first index of each name
+    std::unordered_map<QString, std::size_t, NameHash> m_first; // first index of each name
     std::size_t m_indexed = 0; // the layers indexed so far
 };
 
@@ -203,6 +280,47 @@ private:
     LayerColors& m_colors;
     const QString& m_layer;
     std::optional<SmallInt> m_color;
+};
+
+// The strings of a block record, moved out while the record is copied and moved back after: a
+// moved QString is a pointer handed over, a copied one an atomic update of its reference count.
+// Copying each record whole and then replacing its layer and linetype took seven such updates
+// per record; copying it bare and giving the copy its final strings takes one per string.
+template <typename Record> class StringsAside {
+public:
+    explicit StringsAside(Record& record)
+        : m_record(record)
+    {
+        bname.swap(record.bname);
+        layer.swap(record.layer);
+        if constexpr (requires { record.ltype; }) {
+            ltype.swap(record.ltype);
+        }
+        if constexpr (requires { record.str; }) {
+            str.swap(record.str);
+        }
+    }
+    ~StringsAside()
+    {
+        bname.swap(m_record.bname);
+        layer.swap(m_record.layer);
+        if constexpr (requires { m_record.ltype; }) {
+            ltype.swap(m_record.ltype);
+        }
+        if constexpr (requires { m_record.str; }) {
+            str.swap(m_record.str);
+        }
+    }
+    StringsAside(const StringsAside&) = delete;
+    StringsAside& operator=(const StringsAside&) = delete;
+
+    QString bname;
+    QString layer;
+    QString ltype; ///< stays empty for a record without a linetype
+    QString str; ///< stays empty for a record without a text
+
+private:
+    Record& m_record;
 };
 
 // One reference R of a definition D: maps D's points into the drawing and applies the layer rule.
@@ -242,6 +360,29 @@ public:
         }
     }
 
+    // Appends the copy of a definition record with adopt applied; the caller maps its points.
+    // The source is the same when this returns.
+    template <typename Record> Record& appendAdopted(std::vector<Record>& table, Record& source)
+    {
+        const StringsAside<Record> strings(source);
+        Record& copy = table.emplace_back(std::as_const(source));
+        copy.code67 = m_reference.code67;
+        copy.code210 = m_reference.code210;
+        copy.bname = strings.bname;
+        const bool owners = takesOwnersLayer(strings.layer, source.color);
+        copy.layer = owners ? m_reference.layer : strings.layer;
+        if constexpr (requires { copy.ltype; }) {
+            copy.ltype = owners ? m_reference.ltype : strings.ltype;
+        }
+        if constexpr (requires { copy.str; }) {
+            copy.str = strings.str;
+        }
+        if (owners) {
+            copy.color = m_layerColor.get();
+        }
+        return copy;
+    }
+
 private:
     const TInsertBlk& m_reference;
     TAcadPoint m_definitionBase;
@@ -258,15 +399,10 @@ struct Expansion {
     const DefinitionRecords* records;
 };
 
-// The expansion of a reference, when a definition of its name exists.
-std::optional<Expansion> expansionOf(
-    const TDrawing& d, const BlockExpansion::Index& index, const TInsertBlk& reference)
+// The expansion of a reference whose entry names an existing definition.
+Expansion expansionOf(const TDrawing& d, const NameEntry& entry, const TInsertBlk& reference)
 {
-    const NameEntry* entry = index.find(reference.name);
-    if (entry == nullptr || !entry->firstDefinition) {
-        return std::nullopt;
-    }
-    return Expansion {&reference, &d.BlockAry[*entry->firstDefinition], &entry->records};
+    return Expansion {&reference, &d.BlockAry[*entry.firstDefinition], &entry.records};
 }
 
 void reserveFor(TDrawing& d, const std::vector<Expansion>& expansions)
@@ -288,36 +424,31 @@ void reserveFor(TDrawing& d, const std::vector<Expansion>& expansions)
 void copyDefinition(TDrawing& d, LayerColors& colors, const Expansion& e)
 {
     Placement placement(colors, *e.reference, *e.definition);
-    // Each record is copied in place and then changed there: one copy of the whole record.
-    forEachRecord(d.BlkLineAry, e.records->lines, [&](const TAcadLineBlk& s) {
-        TAcadLineBlk& c = d.LineAry.emplace_back(s);
+    forEachRecord(d.BlkLineAry, e.records->lines, [&](TAcadLineBlk& s) {
+        TAcadLineBlk& c = placement.appendAdopted(d.LineAry, s);
         c.st = placement.map(s.st);
         c.ed = placement.map(s.ed);
-        placement.adopt(c);
     });
-    forEachRecord(d.BlkCircleAry, e.records->circles, [&](const TCircleBlk& s) {
-        TCircleBlk& c = d.CircleAry.emplace_back(s);
+    forEachRecord(d.BlkCircleAry, e.records->circles, [&](TCircleBlk& s) {
+        TCircleBlk& c = placement.appendAdopted(d.CircleAry, s);
         c.center = placement.map(s.center);
         c.hankei = s.hankei * placement.radiusFactor();
-        placement.adopt(c);
     });
-    forEachRecord(d.BlkArcAry, e.records->arcs, [&](const TArcBlk& s) {
-        TArcBlk& c = d.ArcAry.emplace_back(s);
+    forEachRecord(d.BlkArcAry, e.records->arcs, [&](TArcBlk& s) {
+        TArcBlk& c = placement.appendAdopted(d.ArcAry, s);
         c.center = placement.map(s.center);
         c.hankei = s.hankei * placement.radiusFactor();
         // Angles turn with the reference but are not mirrored by a negative scale.
         c.st = s.st + placement.rotation();
         c.ed = s.ed + placement.rotation();
-        placement.adopt(c);
     });
-    forEachRecord(d.BlkTextAry, e.records->texts, [&](const TTextBlk& s) {
-        TTextBlk& c = d.TextAry.emplace_back(s);
+    forEachRecord(d.BlkTextAry, e.records->texts, [&](TTextBlk& s) {
+        TTextBlk& c = placement.appendAdopted(d.TextAry, s);
         c.pt10 = placement.map(s.pt10);
         if (!s.mtflag) {
             c.pt11 = placement.map(s.pt11); // an MTEXT's pt11 is a direction, not a point
         }
         c.code40 = s.code40 * placement.radiusFactor();
-        placement.adopt(c);
     });
 }
 
@@ -336,15 +467,13 @@ void copyDimensionPicture(TDrawing& d, const DefinitionRecords& records)
     forEachRecord(d.BlkTextAry, records.texts, [&](const TTextBlk& s) { d.TextAry.push_back(s); });
 }
 
-void expandNested(TDrawing& drawing, const BlockExpansion::Index& index)
+// Expands the entries of BlkInsertAry whose expansion entry (parallel to the table) is not null.
+void expandNested(TDrawing& drawing, std::span<const NameEntry* const> entries)
 {
     std::vector<Expansion> expansions;
-    for (const TInsertBlk& nested : drawing.BlkInsertAry) {
-        if (nested.code60 != 0 || !index.isExpandableHolder(nested.dimBlkName)) {
-            continue;
-        }
-        if (const std::optional<Expansion> e = expansionOf(drawing, index, nested)) {
-            expansions.push_back(*e);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i] != nullptr) {
+            expansions.push_back(expansionOf(drawing, *entries[i], drawing.BlkInsertAry[i]));
         }
     }
     reserveFor(drawing, expansions);
@@ -375,9 +504,8 @@ std::size_t ExpansionCounts::total() const
 ExpansionCounts BlockExpansion::expandedRecords(const TDrawing& drawing) const
 {
     ExpansionCounts counts;
-    auto addCopies = [&](const QString& name, std::size_t copies) {
-        const NameEntry* entry = m_index->find(name);
-        if (copies == 0 || entry == nullptr || !entry->firstDefinition) {
+    auto addCopies = [&](const NameEntry* entry, std::size_t copies) {
+        if (copies == 0 || entry == nullptr) {
             return;
         }
         addProduct(counts.lines, copies, countOf(entry->records.lines));
@@ -385,27 +513,24 @@ ExpansionCounts BlockExpansion::expandedRecords(const TDrawing& drawing) const
         addProduct(counts.arcs, copies, countOf(entry->records.arcs));
         addProduct(counts.texts, copies, countOf(entry->records.texts));
     };
-    for (const TInsertBlk& reference : drawing.ModelInsertAry) {
-        if (reference.code60 == 0) {
-            addCopies(reference.name, 1);
-        }
+    for (std::size_t i = 0; i < drawing.ModelInsertAry.size(); ++i) {
+        addCopies(m_index->reference(i), 1);
     }
-    for (const TBlockBlk& definition : drawing.BlockAry) {
-        const NameEntry* entry = m_index->find(definition.name);
-        if (definition.code60 != 0 || entry == nullptr) {
+    for (std::size_t i = 0; i < drawing.BlockAry.size(); ++i) {
+        const TBlockBlk& definition = drawing.BlockAry[i];
+        if (definition.code60 != 0) {
             continue;
         }
-        if (entry->dimensionPicture) {
-            counts.lines += countOf(entry->records.lines) + 3 * countOf(entry->records.solids);
-            counts.arcs += countOf(entry->records.arcs);
-            counts.texts += countOf(entry->records.texts);
+        const NameEntry& entry = m_index->definition(i);
+        if (entry.dimensionPicture) {
+            counts.lines += countOf(entry.records.lines) + 3 * countOf(entry.records.solids);
+            counts.arcs += countOf(entry.records.arcs);
+            counts.texts += countOf(entry.records.texts);
         }
-        const std::size_t copies = entry->placements.size() + (definition.name.startsWith(u'*') ? 1 : 0);
+        const std::size_t copies = entry.placements.size() + (definition.name.startsWith(u'*') ? 1 : 0);
         addProduct(counts.nestedReferences, copies, definition.InsertAry.size());
-        for (const TInsertBlk& nested : definition.InsertAry) {
-            if (nested.code60 == 0 && m_index->isExpandableHolder(nested.dimBlkName)) {
-                addCopies(nested.name, copies);
-            }
+        for (const NameEntry* nested : m_index->nested(i)) {
+            addCopies(nested, copies);
         }
     }
     return counts;
@@ -414,12 +539,10 @@ ExpansionCounts BlockExpansion::expandedRecords(const TDrawing& drawing) const
 void BlockExpansion::expandModelInserts(TDrawing& drawing) const
 {
     std::vector<Expansion> expansions;
-    for (const TInsertBlk& reference : drawing.ModelInsertAry) {
-        if (reference.code60 != 0) {
-            continue; // an invisible reference adds nothing
-        }
-        if (const std::optional<Expansion> e = expansionOf(drawing, *m_index, reference)) {
-            expansions.push_back(*e);
+    for (std::size_t i = 0; i < drawing.ModelInsertAry.size(); ++i) {
+        // An invisible reference, or one without a definition, adds nothing.
+        if (const NameEntry* entry = m_index->reference(i)) {
+            expansions.push_back(expansionOf(drawing, *entry, drawing.ModelInsertAry[i]));
         }
     }
     reserveFor(drawing, expansions);
@@ -432,35 +555,44 @@ void BlockExpansion::expandModelInserts(TDrawing& drawing) const
 void BlockExpansion::expandBlocks(TDrawing& drawing) const
 {
     LayerColors colors(drawing);
-    for (const TBlockBlk& definition : drawing.BlockAry) {
-        const NameEntry* entry = m_index->find(definition.name);
-        if (definition.code60 != 0 || entry == nullptr) {
-            continue; // every definition is in the index; a null entry cannot happen
+    // What ExpandNestedInserts would look up for each entry of BlkInsertAry, taken from the index
+    // for the entries put there below.
+    std::vector<const NameEntry*> nestedEntries;
+    for (const TInsertBlk& earlier : drawing.BlkInsertAry) {
+        nestedEntries.push_back(m_index->nestedExpansion(earlier));
+    }
+    for (std::size_t i = 0; i < drawing.BlockAry.size(); ++i) {
+        const TBlockBlk& definition = drawing.BlockAry[i];
+        if (definition.code60 != 0) {
+            continue;
         }
-        if (entry->dimensionPicture) {
-            copyDimensionPicture(drawing, entry->records);
+        const NameEntry& entry = m_index->definition(i);
+        if (entry.dimensionPicture) {
+            copyDimensionPicture(drawing, entry.records);
         }
         if (definition.InsertAry.empty()) {
             continue;
         }
-        for (const std::size_t r : entry->placements) {
+        const std::span<const NameEntry* const> nested = m_index->nested(i);
+        for (const std::size_t r : entry.placements) {
             const TInsertBlk& reference = drawing.ModelInsertAry[r];
             Placement placement(colors, reference, definition);
-            for (const TInsertBlk& nested : definition.InsertAry) {
-                TInsertBlk n = nested;
+            for (const TInsertBlk& inner : definition.InsertAry) {
+                TInsertBlk n = inner;
                 placement.adopt(n);
-                n.rotate = nested.rotate + reference.rotate;
-                n.scale = ScalePoint(nested.scale, reference.scale);
-                n.base = placement.map(nested.base);
+                n.rotate = inner.rotate + reference.rotate;
+                n.scale = ScalePoint(inner.scale, reference.scale);
+                n.base = placement.map(inner.base);
                 drawing.BlkInsertAry.push_back(std::move(n));
             }
+            nestedEntries.insert(nestedEntries.end(), nested.begin(), nested.end());
         }
         if (definition.name.startsWith(u'*')) {
             // Anonymous definitions (dimension pictures among them) are drawn where they stand, so
             // their references are taken at block coordinates too, with the definition's layer.
             OwnerLayerColor layerColor(colors, definition.layer);
-            for (const TInsertBlk& nested : definition.InsertAry) {
-                TInsertBlk n = nested;
+            for (const TInsertBlk& inner : definition.InsertAry) {
+                TInsertBlk n = inner;
                 if (takesOwnersLayer(n.layer, n.color)) {
                     n.ltype = definition.ltype;
                     n.layer = definition.layer;
@@ -468,9 +600,10 @@ void BlockExpansion::expandBlocks(TDrawing& drawing) const
                 }
                 drawing.BlkInsertAry.push_back(std::move(n));
             }
+            nestedEntries.insert(nestedEntries.end(), nested.begin(), nested.end());
         }
     }
-    expandNested(drawing, *m_index);
+    expandNested(drawing, nestedEntries);
 }
 
 ExpansionCounts ExpandedRecordsHint(const TDrawing& drawing)
@@ -491,7 +624,12 @@ void ExpandBlocks(TDrawing& drawing)
 void ExpandNestedInserts(TDrawing& drawing)
 {
     const BlockExpansion::Index index(drawing);
-    expandNested(drawing, index);
+    std::vector<const NameEntry*> entries;
+    entries.reserve(drawing.BlkInsertAry.size());
+    for (const TInsertBlk& nested : drawing.BlkInsertAry) {
+        entries.push_back(index.nestedExpansion(nested));
+    }
+    expandNested(drawing, entries);
 }
 
 } // namespace zelkova
