@@ -118,12 +118,6 @@ TAcadPoint RotatePoint(const TAcadPoint& p, double angle)
     return {r * std::cos(phi + angle), r * std::sin(phi + angle), p.z};
 }
 
-bool SamePoint(const TAcadPoint& p, const TAcadPoint& q, double tolerance)
-{
-    return std::fabs(p.x - q.x) < tolerance && std::fabs(p.y - q.y) < tolerance
-        && std::fabs(p.z - q.z) < tolerance;
-}
-
 TAcadPoint NormalizeVector(const TAcadPoint& v)
 {
     const double len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);

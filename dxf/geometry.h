@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "dxf/acad_point.h"
 
 // Plane geometry over TAcadPoint. Angles in radians, counter-clockwise from the positive x axis;
@@ -34,8 +36,13 @@ void BulgeToArc(const TAcadPoint& p1, const TAcadPoint& p2, double bulge, TAcadP
 // p turned about the origin by angle; z kept.
 TAcadPoint RotatePoint(const TAcadPoint& p, double angle);
 
-// True when every coordinate differs by strictly less than tolerance.
-bool SamePoint(const TAcadPoint& p, const TAcadPoint& q, double tolerance);
+// True when every coordinate differs by strictly less than tolerance. Inline: the passes test the
+// extrusion of every record of large tables with it.
+inline bool SamePoint(const TAcadPoint& p, const TAcadPoint& q, double tolerance)
+{
+    return std::fabs(p.x - q.x) < tolerance && std::fabs(p.y - q.y) < tolerance
+        && std::fabs(p.z - q.z) < tolerance;
+}
 
 // v scaled to length 1; a zero vector is returned unchanged.
 TAcadPoint NormalizeVector(const TAcadPoint& v);

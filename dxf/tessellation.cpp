@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "dxf/dxf_constants.h"
 #include "dxf/geometry.h"
@@ -21,6 +22,34 @@ bool hasDefaultExtrusion(const TAcadPoint& extrusion)
 template <typename Curve> bool isConverted(const Curve& curve, bool convertAll)
 {
     return curve.code60 == 0 && (convertAll || !hasDefaultExtrusion(curve.code210));
+}
+
+// The scans below read a field or two of each record of tables of up to millions of records.
+// A record spans several cache lines, and at that stride the processor's own prefetching falls
+// behind: each scan asks for the record this many places ahead.
+constexpr std::size_t PrefetchDistance = 16;
+
+template <typename Record, typename Field>
+void prefetchAhead(const std::vector<Record>& table, std::size_t i, Field Record::*field)
+{
+    if (i + PrefetchDistance < table.size()) {
+        __builtin_prefetch(&(table[i + PrefetchDistance].*field));
+    }
+}
+
+// The indices of the curves that a pass converts, in table order: the pass then reads only
+// those, and not the whole table a second time.
+template <typename Curve>
+std::vector<std::size_t> convertedCurves(const std::vector<Curve>& curves, bool convertAll)
+{
+    std::vector<std::size_t> converted;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        prefetchAhead(curves, i, &Curve::code210);
+        if (isConverted(curves[i], convertAll)) {
+            converted.push_back(i);
+        }
+    }
+    return converted;
 }
 
 template <typename Curve>
@@ -50,8 +79,10 @@ int circleSteps(double step)
 std::size_t circleChordCount(const TDrawing& drawing, double step, bool convertAll)
 {
     std::size_t converted = 0;
-    for (const TCircleBlk& circle : drawing.CircleAry) {
-        converted += isConverted(circle, convertAll) ? 1 : 0;
+    const auto& circles = drawing.CircleAry;
+    for (std::size_t i = 0; i < circles.size(); ++i) {
+        prefetchAhead(circles, i, &TCircleBlk::code210);
+        converted += isConverted(circles[i], convertAll) ? 1 : 0;
     }
     return converted * (static_cast<std::size_t>(std::max(circleSteps(step), 0)) + 1);
 }
@@ -72,9 +103,11 @@ std::size_t arcChordCount(const TDrawing& drawing, double step, bool convertAll)
 {
     const int turn = stepsPerTurn(step * DegToRad);
     std::size_t chords = 0;
-    for (const TArcBlk& arc : drawing.ArcAry) {
-        if (isConverted(arc, convertAll)) {
-            chords += static_cast<std::size_t>(std::clamp(arcSteps(arc, step), 0, turn)) + 1;
+    const auto& arcs = drawing.ArcAry;
+    for (std::size_t i = 0; i < arcs.size(); ++i) {
+        prefetchAhead(arcs, i, &TArcBlk::code210);
+        if (isConverted(arcs[i], convertAll)) {
+            chords += static_cast<std::size_t>(std::clamp(arcSteps(arcs[i], step), 0, turn)) + 1;
         }
     }
     return chords;
@@ -164,12 +197,11 @@ void CirclesToSegments(TDrawing& drawing, double step, bool convertAll)
         return;
     }
     const int n = circleSteps(step);
+    const std::vector<std::size_t> converted = convertedCurves(drawing.CircleAry, convertAll);
     auto& lines = drawing.LineAry;
-    lines.reserve(lines.size() + circleChordCount(drawing, step, convertAll));
-    for (TCircleBlk& circle : drawing.CircleAry) {
-        if (!isConverted(circle, convertAll)) {
-            continue;
-        }
+    lines.reserve(lines.size() + converted.size() * (static_cast<std::size_t>(std::max(n, 0)) + 1));
+    for (const std::size_t index : converted) {
+        TCircleBlk& circle = drawing.CircleAry[index];
         circle.code67 = -1;
         const TAcadPoint first = PolarPoint(circle.center, 0.0, circle.hankei);
         TAcadPoint open = first;
@@ -191,12 +223,15 @@ void ArcsToSegments(TDrawing& drawing, double step, bool convertAll)
         return;
     }
     const int turn = stepsPerTurn(step * DegToRad);
+    const std::vector<std::size_t> converted = convertedCurves(drawing.ArcAry, convertAll);
+    std::size_t chords = 0;
+    for (const std::size_t index : converted) {
+        chords += static_cast<std::size_t>(std::clamp(arcSteps(drawing.ArcAry[index], step), 0, turn)) + 1;
+    }
     auto& lines = drawing.LineAry;
-    lines.reserve(lines.size() + arcChordCount(drawing, step, convertAll));
-    for (TArcBlk& arc : drawing.ArcAry) {
-        if (!isConverted(arc, convertAll)) {
-            continue;
-        }
+    lines.reserve(lines.size() + chords);
+    for (const std::size_t index : converted) {
+        TArcBlk& arc = drawing.ArcAry[index];
         arc.code67 = -1;
         const int n = arcSteps(arc, step);
         // Angles beyond one turn (only from odd files) would repeat the chords of the first turn
@@ -287,15 +322,20 @@ void SegmentOcsToWcs(TAcadLineBlk& line)
 void SegmentsOcsToWcs(TDrawing& drawing)
 {
     clearUpperVectorState();
-    for (TAcadLineBlk& line : drawing.LineAry) {
-        SegmentOcsToWcs(line);
+    auto& lines = drawing.LineAry;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        prefetchAhead(lines, i, &TAcadLineBlk::code210);
+        SegmentOcsToWcs(lines[i]);
     }
 }
 
 void TextsOcsToWcs(TDrawing& drawing)
 {
     clearUpperVectorState();
-    for (TTextBlk& text : drawing.TextAry) {
+    auto& texts = drawing.TextAry;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        prefetchAhead(texts, i, &TTextBlk::code210);
+        TTextBlk& text = texts[i];
         if (hasDefaultExtrusion(text.code210)) {
             continue;
         }
