@@ -36,17 +36,16 @@ public:
             m_runs.push_back({vertices[i].ihand, i, end});
             i = end;
         }
-        std::sort(m_runs.begin(), m_runs.end(), [](const Run& a, const Run& b) {
-            return a.ihand != b.ihand ? a.ihand < b.ihand : a.begin < b.begin;
-        });
+        // The reader writes the polylines in order, so the runs usually come sorted already.
+        if (!std::is_sorted(m_runs.begin(), m_runs.end(), runBefore)) {
+            std::sort(m_runs.begin(), m_runs.end(), runBefore);
+        }
     }
 
     std::span<const TLwpVer> take(std::int32_t ihand)
     {
-        const auto first = std::lower_bound(
-            m_runs.begin(), m_runs.end(), Run {ihand, m_position, 0}, [](const Run& a, const Run& b) {
-                return a.ihand != b.ihand ? a.ihand < b.ihand : a.begin < b.begin;
-            });
+        const auto first
+            = std::lower_bound(m_runs.begin(), m_runs.end(), Run {ihand, m_position, 0}, runBefore);
         if (first == m_runs.end() || first->ihand != ihand) {
             return {};
         }
@@ -62,6 +61,10 @@ private:
         std::size_t begin;
         std::size_t end;
     };
+    static bool runBefore(const Run& a, const Run& b)
+    {
+        return a.ihand != b.ihand ? a.ihand < b.ihand : a.begin < b.begin;
+    }
     const std::vector<TLwpVer>& m_vertices;
     std::vector<Run> m_runs;
     std::size_t m_position = 0;

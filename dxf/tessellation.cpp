@@ -311,12 +311,10 @@ void SplinesToSegments(TDrawing& drawing)
     }
 }
 
-void SegmentOcsToWcs(TAcadLineBlk& line)
+void MapSegmentToWorld(TAcadLineBlk& line)
 {
-    if (!hasDefaultExtrusion(line.code210)) {
-        line.st = OcsToWcs(line.st, line.code210);
-        line.ed = OcsToWcs(line.ed, line.code210);
-    }
+    line.st = OcsToWcs(line.st, line.code210);
+    line.ed = OcsToWcs(line.ed, line.code210);
 }
 
 void SegmentsOcsToWcs(TDrawing& drawing)

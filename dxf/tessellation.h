@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include "dxf/drawing_model.h"
+#include "dxf/dxf_constants.h"
+#include "dxf/geometry.h"
 
 // Curves to straight segments of LineAry, and the object-to-world mapping of segments and texts
 // that carry an extrusion direction other than (0, 0, 1). Each pass appends to LineAry once per
@@ -34,8 +36,18 @@ void SplinesToSegments(TDrawing& drawing);
 // coordinate system to world coordinates; the extrusion is kept.
 void SegmentsOcsToWcs(TDrawing& drawing);
 
-// SegmentsOcsToWcs for one segment.
-void SegmentOcsToWcs(TAcadLineBlk& line);
+// Maps both end points of one segment from the object coordinate system of its extrusion to
+// world coordinates, whatever the extrusion.
+void MapSegmentToWorld(TAcadLineBlk& line);
+
+// SegmentsOcsToWcs for one segment. Inline for the sweeps over every segment, where nearly all
+// carry the default extrusion and need only the test.
+inline void SegmentOcsToWcs(TAcadLineBlk& line)
+{
+    if (!SamePoint(line.code210, DefaultExtrusion, PointTolerance)) {
+        MapSegmentToWorld(line);
+    }
+}
 
 // Maps pt10, pt11 and the rotation of every text whose extrusion is not (0, 0, 1), visible or
 // not, so that the text keeps its direction as seen in plan.
