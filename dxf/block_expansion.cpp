@@ -270,16 +270,18 @@ public:
     }
     SmallInt get()
     {
-        if (!m_color) {
+        if (!m_known) {
             m_color = m_colors.get(m_layer);
+            m_known = true;
         }
-        return *m_color;
+        return m_color;
     }
 
 private:
     LayerColors& m_colors;
     const QString& m_layer;
-    std::optional<SmallInt> m_color;
+    bool m_known = false;
+    SmallInt m_color = 0;
 };
 
 // The strings of a block record, moved out while the record is copied and moved back after: a
