@@ -367,6 +367,7 @@ public:
     template <typename Record> Record& appendAdopted(std::vector<Record>& table, Record& source)
     {
         const StringsAside<Record> strings(source);
+        prefetchForAppend(table);
         Record& copy = table.emplace_back(std::as_const(source));
         copy.code67 = m_reference.code67;
         copy.code210 = m_reference.code210;
@@ -458,15 +459,19 @@ void copyDefinition(TDrawing& d, LayerColors& colors, const Expansion& e)
 // colours; solids as the triangle of their first three corners; circles are left out.
 void copyDimensionPicture(TDrawing& d, const DefinitionRecords& records)
 {
-    forEachRecord(d.BlkLineAry, records.lines, [&](const TAcadLineBlk& s) { d.LineAry.push_back(s); });
-    forEachRecord(d.BlkArcAry, records.arcs, [&](const TArcBlk& s) { d.ArcAry.push_back(s); });
+    auto append = [](auto& table, const auto& record) {
+        prefetchForAppend(table);
+        table.push_back(record);
+    };
+    forEachRecord(d.BlkLineAry, records.lines, [&](const TAcadLineBlk& s) { append(d.LineAry, s); });
+    forEachRecord(d.BlkArcAry, records.arcs, [&](const TArcBlk& s) { append(d.ArcAry, s); });
     forEachRecord(d.BlkSolidAry, records.solids, [&](const TSolidBlk& s) {
         for (const auto& [st, ed] :
             {std::pair {&s.p1, &s.p2}, std::pair {&s.p2, &s.p3}, std::pair {&s.p3, &s.p1}}) {
             appendSegment(d.LineAry, *st, *ed, s.layer, s.ltype, s.color).bname = s.bname;
         }
     });
-    forEachRecord(d.BlkTextAry, records.texts, [&](const TTextBlk& s) { d.TextAry.push_back(s); });
+    forEachRecord(d.BlkTextAry, records.texts, [&](const TTextBlk& s) { append(d.TextAry, s); });
 }
 
 // Expands the entries of BlkInsertAry whose expansion entry (parallel to the table) is not null.

@@ -98,6 +98,7 @@ TAcadLineBlk& appendPolylineSegment(
 TArcBlk& appendBulgeArc(std::vector<TArcBlk>& arcs, const TLwpBlk& polyline, const TAcadPoint& centre,
     double radius, double st, double ed)
 {
+    prefetchForAppend(arcs);
     TArcBlk& arc = arcs.emplace_back();
     arc.bname = polyline.bname;
     arc.layer = polyline.layer;
