@@ -371,14 +371,14 @@ public:
         Record& copy = table.emplace_back(std::as_const(source));
         copy.code67 = m_reference.code67;
         copy.code210 = m_reference.code210;
-        copy.bname = strings.bname;
+        assignString(copy.bname, strings.bname);
         const bool owners = takesOwnersLayer(strings.layer, source.color);
-        copy.layer = owners ? m_reference.layer : strings.layer;
+        assignString(copy.layer, owners ? m_reference.layer : strings.layer);
         if constexpr (requires { copy.ltype; }) {
-            copy.ltype = owners ? m_reference.ltype : strings.ltype;
+            assignString(copy.ltype, owners ? m_reference.ltype : strings.ltype);
         }
         if constexpr (requires { copy.str; }) {
-            copy.str = strings.str;
+            assignString(copy.str, strings.str);
         }
         if (owners) {
             copy.color = m_layerColor.get();

@@ -90,7 +90,7 @@ TAcadLineBlk& appendPolylineSegment(
     std::vector<TAcadLineBlk>& lines, const TLwpBlk& polyline, const TAcadPoint& st, const TAcadPoint& ed)
 {
     TAcadLineBlk& segment = appendSegment(lines, st, ed, polyline.layer, polyline.ltype, polyline.color);
-    segment.bname = polyline.bname;
+    assignString(segment.bname, polyline.bname);
     segment.code67 = polyline.code67;
     return segment;
 }
@@ -100,9 +100,9 @@ TArcBlk& appendBulgeArc(std::vector<TArcBlk>& arcs, const TLwpBlk& polyline, con
 {
     prefetchForAppend(arcs);
     TArcBlk& arc = arcs.emplace_back();
-    arc.bname = polyline.bname;
-    arc.layer = polyline.layer;
-    arc.ltype = polyline.ltype;
+    assignString(arc.bname, polyline.bname);
+    assignString(arc.layer, polyline.layer);
+    assignString(arc.ltype, polyline.ltype);
     arc.color = polyline.color;
     arc.code67 = polyline.code67;
     arc.center = centre;

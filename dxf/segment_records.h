@@ -23,6 +23,15 @@ template <typename Record> void prefetchForAppend(const std::vector<Record>& tab
     }
 }
 
+// field = value, for the string fields of the records that the passes fill by the million. Qt's
+// assignment is a library call; a copy and a swap are inline, and a new record's field is empty,
+// so nothing is released.
+inline void assignString(QString& field, const QString& value)
+{
+    QString copy(value);
+    field.swap(copy);
+}
+
 // Appends a new segment record as the preparation passes make it: end points, layer, linetype
 // and colour set, every other field at the zero value of a new table entry (visible, drawn,
 // extrusion (0, 0, 0)). The record is built in place; the pass then copies what else its source
@@ -34,8 +43,8 @@ inline TAcadLineBlk& appendSegment(std::vector<TAcadLineBlk>& table, const TAcad
     TAcadLineBlk& segment = table.emplace_back();
     segment.st = st;
     segment.ed = ed;
-    segment.layer = layer;
-    segment.ltype = ltype;
+    assignString(segment.layer, layer);
+    assignString(segment.ltype, ltype);
     segment.color = color;
     return segment;
 }
