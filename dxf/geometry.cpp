@@ -132,13 +132,6 @@ TAcadPoint CrossProduct(const TAcadPoint& a, const TAcadPoint& b)
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-TAcadPoint LocalToWorld(const TAcadPoint& p, const TAcadPoint& origin, const TAcadPoint& ax,
-    const TAcadPoint& ay, const TAcadPoint& az)
-{
-    return {origin.x + ax.x * p.x + ay.x * p.y + az.x * p.z, origin.y + ax.y * p.x + ay.y * p.y + az.y * p.z,
-        origin.z + ax.z * p.x + ay.z * p.y + az.z * p.z};
-}
-
 TAcadPoint OcsToWcs(const TAcadPoint& p, const TAcadPoint& normal)
 {
     const bool nearZ

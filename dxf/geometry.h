@@ -50,9 +50,13 @@ TAcadPoint NormalizeVector(const TAcadPoint& v);
 // a x b.
 TAcadPoint CrossProduct(const TAcadPoint& a, const TAcadPoint& b);
 
-// origin + ax*p.x + ay*p.y + az*p.z.
-TAcadPoint LocalToWorld(const TAcadPoint& p, const TAcadPoint& origin, const TAcadPoint& ax,
-    const TAcadPoint& ay, const TAcadPoint& az);
+// origin + ax*p.x + ay*p.y + az*p.z. Inline: the ellipse pass maps every chord end with it.
+inline TAcadPoint LocalToWorld(const TAcadPoint& p, const TAcadPoint& origin, const TAcadPoint& ax,
+    const TAcadPoint& ay, const TAcadPoint& az)
+{
+    return {origin.x + ax.x * p.x + ay.x * p.y + az.x * p.z, origin.y + ax.y * p.x + ay.y * p.y + az.y * p.z,
+        origin.z + ax.z * p.x + ay.z * p.y + az.z * p.z};
+}
 
 // Maps p from the object coordinate system of the extrusion normal to world coordinates by the
 // DXF arbitrary axis algorithm.
