@@ -1,9 +1,16 @@
 #include "dxf/dxf_pair_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include <QIODevice>
 
@@ -11,9 +18,12 @@ namespace zelkova {
 
 namespace {
 
-// Room for two lines of the longest accepted length, their line breaks and a good chunk more,
-// so that every refill reads at least ~750 KiB.
-constexpr std::size_t ChunkBytes = 1024 * 1024;
+using Status = DxfPairScanner::Status;
+constexpr std::size_t ChunkBytes = DxfPairScanner::ChunkBytes;
+
+// Room in front of each chunk for the unread bytes of a pair that the chunk before left
+// incomplete: at most a code line with its line break and a value line with a CR.
+constexpr std::size_t CarryBytes = 2 * (DxfPairScanner::MaxLineBytes + 2);
 
 std::string_view trimmed(const char* begin, const char* end)
 {
@@ -126,7 +136,198 @@ inline LineEnd scanLine(
     return LineEnd::Complete;
 }
 
+// What one read of up to ChunkBytes gave.
+struct Chunk {
+    std::size_t size = 0;
+    bool atEnd = false; // the device had no more bytes
+    bool failed = false; // the device reported an error
+};
+
+// Reads up to ChunkBytes into target, in as many reads as the device needs.
+Chunk readChunk(QIODevice& device, char* target)
+{
+    Chunk chunk;
+    while (chunk.size < ChunkBytes) {
+        const qint64 got = device.read(target + chunk.size, static_cast<qint64>(ChunkBytes - chunk.size));
+        if (got < 0) {
+            chunk.failed = true;
+            break;
+        }
+        if (got == 0) {
+            chunk.atEnd = true;
+            break;
+        }
+        chunk.size += static_cast<std::size_t>(got);
+    }
+    return chunk;
+}
+
 } // namespace
+
+// Reads a device in chunks into a ring of buffers; the scanner takes the chunks in order. Once
+// the scanner has taken two, a worker thread fills the free buffers ahead of it, so that the
+// copying of file data runs beside the scan. Whoever reads the device first claims the next
+// chunk under the mutex, which also orders the reads of the two threads: when the worker has
+// not started on the chunk the scanner needs, the scanner reads it itself, so a worker that
+// gets no processor time never makes the scan slower than reading on one thread.
+class DxfPairScanner::ChunkReader final {
+public:
+    // A chunk made current, with the unread bytes of the chunk before in front of it.
+    struct Taken {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        bool atEnd = false;
+        bool failed = false;
+    };
+
+    explicit ChunkReader(QIODevice& device)
+        : m_device(device)
+    {
+    }
+    ~ChunkReader() { stopReadingAhead(); }
+
+    ChunkReader(const ChunkReader&) = delete;
+    ChunkReader& operator=(const ChunkReader&) = delete;
+
+    // Makes the next chunk current, with the bytes [kept, kept + keptSize) of the current one,
+    // at most CarryBytes, copied in front of it. Throws what reading the chunk threw.
+    Taken take(const char* kept, std::size_t keptSize);
+
+    // Waits for the worker to finish its read and end; later chunks are read on this thread.
+    void stopReadingAhead();
+
+private:
+    // Four buffers let the worker run up to three chunks ahead, which rides out the delays
+    // before a busy machine gives it a turn.
+    static constexpr std::size_t SlotCount = 4;
+
+    struct Slot {
+        std::unique_ptr<char[]> bytes; // CarryBytes, then the chunk
+        Chunk chunk;
+        std::exception_ptr error; // what reading the chunk threw
+    };
+
+    // Reads chunk number index into its slot; called by whoever holds the claim, without the
+    // lock.
+    void read(std::size_t index) noexcept;
+    // Ends a claimed read, under the lock.
+    void finishRead(std::size_t index);
+    void work();
+
+    QIODevice& m_device;
+    std::array<Slot, SlotCount> m_slots;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    // Under m_mutex:
+    std::size_t m_taken = 0; // chunks taken by the scanner; the last of them is the current one
+    std::size_t m_filled = 0; // chunks read
+    bool m_claimed = false; // chunk m_filled is being read
+    bool m_lastRead = false; // a chunk that ended the device or failed has been read
+    bool m_stopping = false;
+    std::thread m_worker;
+};
+
+void DxfPairScanner::ChunkReader::read(std::size_t index) noexcept
+{
+    Slot& slot = m_slots[index % SlotCount];
+    slot.chunk = {};
+    slot.error = nullptr;
+    try {
+        if (!slot.bytes) {
+            slot.bytes = std::make_unique_for_overwrite<char[]>(CarryBytes + ChunkBytes);
+        }
+        slot.chunk = readChunk(m_device, slot.bytes.get() + CarryBytes);
+    } catch (...) {
+        slot.error = std::current_exception();
+    }
+}
+
+void DxfPairScanner::ChunkReader::finishRead(std::size_t index)
+{
+    const Slot& slot = m_slots[index % SlotCount];
+    m_lastRead = slot.error || slot.chunk.failed || slot.chunk.atEnd;
+    m_claimed = false;
+    ++m_filled;
+    m_changed.notify_all();
+}
+
+void DxfPairScanner::ChunkReader::work()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        // The slot of the chunk to read must be neither the current one nor hold a chunk that
+        // has not been taken yet.
+        m_changed.wait(lock, [this] {
+            return m_stopping || (!m_claimed && !m_lastRead && m_filled + 1 < m_taken + SlotCount);
+        });
+        if (m_stopping) {
+            return;
+        }
+        const std::size_t index = m_filled;
+        m_claimed = true;
+        lock.unlock();
+        read(index);
+        lock.lock();
+        finishRead(index);
+    }
+}
+
+DxfPairScanner::ChunkReader::Taken DxfPairScanner::ChunkReader::take(const char* kept, std::size_t keptSize)
+{
+    std::unique_lock lock(m_mutex);
+    const std::size_t index = m_taken;
+    while (m_filled <= index) {
+        if (m_lastRead) {
+            return {kept, keptSize, true, false}; // cannot happen: the scanner stops at the end
+        }
+        if (m_claimed) {
+            m_changed.wait(lock); // the worker is reading it
+            continue;
+        }
+        m_claimed = true;
+        lock.unlock();
+        read(index);
+        lock.lock();
+        finishRead(index);
+    }
+    Slot& slot = m_slots[index % SlotCount];
+    // The kept bytes lie in the current slot, which the worker leaves alone until m_taken moves.
+    char* const start = slot.bytes ? slot.bytes.get() + CarryBytes - keptSize : nullptr;
+    if (keptSize > 0 && start) {
+        std::memcpy(start, kept, keptSize);
+    }
+    ++m_taken;
+    const bool startWorker = m_taken == 2 && !m_lastRead && !m_worker.joinable() && !m_stopping
+        && !m_device.isSequential(); // sockets, pipes and processes are read on their own thread only
+    lock.unlock();
+    m_changed.notify_all(); // the slot before is free now
+    if (slot.error) {
+        std::rethrow_exception(std::exchange(slot.error, nullptr));
+    }
+    if (slot.chunk.failed) {
+        return {nullptr, 0, false, true};
+    }
+    if (startWorker) {
+        try {
+            m_worker = std::thread([this] { work(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: every chunk is read on this one.
+        }
+    }
+    return {start, keptSize + slot.chunk.size, slot.chunk.atEnd, false};
+}
+
+void DxfPairScanner::ChunkReader::stopReadingAhead()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+}
 
 DxfPairScanner::DxfPairScanner(QByteArrayView bytes)
     : m_data(bytes.data())
@@ -136,45 +337,48 @@ DxfPairScanner::DxfPairScanner(QByteArrayView bytes)
 }
 
 DxfPairScanner::DxfPairScanner(QIODevice& device)
-    : m_device(&device)
-    , m_buffer(ChunkBytes)
-    , m_data(m_buffer.data())
+    : m_reader(std::make_unique<ChunkReader>(device))
 {
 }
+
+DxfPairScanner::~DxfPairScanner() = default;
 
 bool DxfPairScanner::refill()
 {
+    if (m_failed) {
+        return false;
+    }
     const std::size_t kept = m_size - m_pos;
-    if (kept > 0 && m_pos > 0) {
-        std::memmove(m_buffer.data(), m_buffer.data() + m_pos, kept);
+    const ChunkReader::Taken chunk = m_reader->take(kept > 0 ? m_data + m_pos : nullptr, kept);
+    if (chunk.failed) {
+        m_failed = true;
+        return false;
     }
     m_dropped += m_pos;
     m_pos = 0;
-    m_size = kept;
-    while (m_size < m_buffer.size()) {
-        const qint64 got
-            = m_device->read(m_buffer.data() + m_size, static_cast<qint64>(m_buffer.size() - m_size));
-        if (got < 0) {
-            return false;
-        }
-        if (got == 0) {
-            m_atEnd = true;
-            break;
-        }
-        m_size += static_cast<std::size_t>(got);
-    }
+    m_data = chunk.data;
+    m_size = chunk.size;
+    m_atEnd = chunk.atEnd;
     return true;
 }
 
-DxfPairScanner::Status DxfPairScanner::next(std::string_view& code, std::string_view& value)
+Status DxfPairScanner::stop(Status status)
+{
+    if (m_reader) {
+        m_reader->stopReadingAhead();
+    }
+    return status;
+}
+
+Status DxfPairScanner::next(std::string_view& code, std::string_view& value)
 {
     for (;;) {
         if (m_pos == m_size) {
             if (m_atEnd) {
-                return Status::End;
+                return stop(Status::End);
             }
             if (!refill()) {
-                return Status::ReadError;
+                return stop(Status::ReadError);
             }
             continue;
         }
@@ -196,14 +400,18 @@ DxfPairScanner::Status DxfPairScanner::next(std::string_view& code, std::string_
             m_pos = pos;
             return Status::Pair;
         case LineEnd::Incomplete:
+            // Lines longer than MaxLineBytes are refused before they fill the carry room.
+            if (m_size - m_pos > CarryBytes) {
+                return stop(Status::LineTooLong);
+            }
             if (!refill()) {
-                return Status::ReadError;
+                return stop(Status::ReadError);
             }
             continue; // scan the pair again from its start
         case LineEnd::TooLong:
-            return Status::LineTooLong;
+            return stop(Status::LineTooLong);
         case LineEnd::ZeroByte:
-            return Status::NotText;
+            return stop(Status::NotText);
         }
     }
 }

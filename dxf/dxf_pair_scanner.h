@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include <QByteArrayView>
 
@@ -10,7 +10,9 @@ class QIODevice;
 
 // Splits ASCII DXF text into group-code/value line pairs in one forward pass, without copying
 // or decoding. Lines end at CR, LF or CR LF; both lines of a pair come back trimmed of the bytes
-// 0 to 32 at both ends. Works on a whole buffer, or on a device that it reads in bounded chunks.
+// 0 to 32 at both ends. Works on a whole buffer, or on a device that it reads in bounded chunks;
+// once the caller is past the first chunk, a second thread reads the next chunks while the
+// caller works through the current one.
 namespace zelkova {
 
 class DxfPairScanner final {
@@ -21,17 +23,22 @@ public:
         End, ///< the text is exhausted
         LineTooLong, ///< a line is longer than MaxLineBytes; nothing more can be read
         NotText, ///< a line holds a zero byte, so this is not a text file
-        ReadError, ///< the device failed to deliver more bytes
+        ReadError, ///< the device failed to deliver more bytes; every later call says so too
     };
 
     // The longest line accepted, in bytes without its line break. Longer lines stop the scan so
     // that a file without line breaks never makes the scanner hold more than a bounded buffer.
     static constexpr std::size_t MaxLineBytes = 64 * 1024;
 
+    // The bytes each read from a device asks for: chunk boundaries lie at multiples of it.
+    static constexpr std::size_t ChunkBytes = 1024 * 1024;
+
     // Scans a whole buffer, which must outlive the scanner.
     explicit DxfPairScanner(QByteArrayView bytes);
-    // Scans what the device delivers from its current position, reading in chunks.
+    // Scans what the device delivers from its current position, reading in chunks. Nothing else
+    // may use the device until the scanner is destroyed.
     explicit DxfPairScanner(QIODevice& device);
+    ~DxfPairScanner();
 
     DxfPairScanner(const DxfPairScanner&) = delete;
     DxfPairScanner& operator=(const DxfPairScanner&) = delete;
@@ -43,16 +50,20 @@ public:
     std::size_t consumed() const { return m_dropped + m_pos; }
 
 private:
-    // Moves the unread bytes to the front of the buffer and appends what the device gives.
-    bool refill();
+    class ChunkReader;
 
-    QIODevice* m_device = nullptr;
-    std::vector<char> m_buffer; // only when reading from a device
+    // Moves on to the next chunk, keeping the unread bytes in front of it; false on a read error.
+    bool refill();
+    // Ends the scan with the given status; a device is no longer read ahead.
+    Status stop(Status status);
+
+    std::unique_ptr<ChunkReader> m_reader; // only when reading from a device
     const char* m_data = nullptr;
     std::size_t m_size = 0;
     std::size_t m_pos = 0;
     std::size_t m_dropped = 0; // bytes scanned and dropped from the buffer by refills
     bool m_atEnd = false; // no more bytes will come after m_size
+    bool m_failed = false; // the device failed: nothing more will be scanned
 };
 
 } // namespace zelkova
