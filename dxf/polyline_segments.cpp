@@ -21,38 +21,33 @@ constexpr SmallInt PolyfaceMeshFlag = 64;
 // Hands out the vertices of each polyline in turn. The vertices of one polyline lie together in
 // the vertex table, tagged with its ihand; a scan position moves on past each run that is taken,
 // so a polyline gets the first run of its vertices at or after that position. The position stays
-// where it was when the run taken ends the table (or none is found). The runs are indexed by
-// ihand once, so a polyline whose vertices are missing costs no scan of the rest of the table.
+// where it was when the run taken ends the table (or none is found). The position is always where
+// a run starts, and polylines usually come in the order of their vertices, so the run there is
+// nearly always the one asked for; otherwise the runs are indexed by ihand, once, so that a
+// polyline whose vertices are missing costs no scan of the rest of the table.
 class VertexRuns {
 public:
     explicit VertexRuns(const std::vector<TLwpVer>& vertices)
         : m_vertices(vertices)
     {
-        for (std::size_t i = 0; i < vertices.size();) {
-            std::size_t end = i + 1;
-            while (end < vertices.size() && vertices[end].ihand == vertices[i].ihand) {
-                ++end;
-            }
-            m_runs.push_back({vertices[i].ihand, i, end});
-            i = end;
-        }
-        // The reader writes the polylines in order, so the runs usually come sorted already.
-        if (!std::is_sorted(m_runs.begin(), m_runs.end(), runBefore)) {
-            std::sort(m_runs.begin(), m_runs.end(), runBefore);
-        }
     }
 
     std::span<const TLwpVer> take(std::int32_t ihand)
     {
+        if (m_position < m_vertices.size() && m_vertices[m_position].ihand == ihand) {
+            std::size_t end = m_position + 1;
+            while (end < m_vertices.size() && m_vertices[end].ihand == ihand) {
+                ++end;
+            }
+            return taken(m_position, end);
+        }
+        indexRuns();
         const auto first
             = std::lower_bound(m_runs.begin(), m_runs.end(), Run {ihand, m_position, 0}, runBefore);
         if (first == m_runs.end() || first->ihand != ihand) {
             return {};
         }
-        if (first->end < m_vertices.size()) {
-            m_position = first->end;
-        }
-        return std::span<const TLwpVer>(m_vertices).subspan(first->begin, first->end - first->begin);
+        return taken(first->begin, first->end);
     }
 
 private:
@@ -65,8 +60,35 @@ private:
     {
         return a.ihand != b.ihand ? a.ihand < b.ihand : a.begin < b.begin;
     }
+
+    std::span<const TLwpVer> taken(std::size_t begin, std::size_t end)
+    {
+        if (end < m_vertices.size()) {
+            m_position = end;
+        }
+        return std::span<const TLwpVer>(m_vertices).subspan(begin, end - begin);
+    }
+
+    void indexRuns()
+    {
+        if (m_indexed) {
+            return;
+        }
+        m_indexed = true;
+        for (std::size_t i = 0; i < m_vertices.size();) {
+            std::size_t end = i + 1;
+            while (end < m_vertices.size() && m_vertices[end].ihand == m_vertices[i].ihand) {
+                ++end;
+            }
+            m_runs.push_back({m_vertices[i].ihand, i, end});
+            i = end;
+        }
+        std::sort(m_runs.begin(), m_runs.end(), runBefore);
+    }
+
     const std::vector<TLwpVer>& m_vertices;
     std::vector<Run> m_runs;
+    bool m_indexed = false;
     std::size_t m_position = 0;
 };
 
