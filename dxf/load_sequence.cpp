@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <thread>
 
 #include <QFileInfo>
 
@@ -58,12 +59,47 @@ void reserveForPasses(TDrawing& d, const ExpansionCounts& expanded)
     d.BlkInsertAry.reserve(d.BlkInsertAry.size() + expanded.nestedReferences);
 }
 
+// ResolveEntityPens, the tables visited back to front.
+void stampPensBackwards(TDrawing& d)
+{
+    clearUpperVectorState();
+    const EntityPens pens(d);
+    auto stampAll = [&pens](auto& table) {
+        for (auto it = table.rbegin(); it != table.rend(); ++it) {
+            pens.stamp(*it);
+        }
+    };
+    stampAll(d.TextAry);
+    stampAll(d.ArcAry);
+    stampAll(d.CircleAry);
+    stampAll(d.LineAry);
+}
+
+// Below this many records the closing sweep stays on one thread.
+constexpr std::size_t TwoThreadSweepRecords = 200'000;
+
 // SegmentsOcsToWcs on the first ocsSegments segments, then CalcDrawExtents, then ResolveEntityPens,
 // in one sweep over the drawing tables instead of three: the same segments (the passes between the
 // mapping and the extents append segments but never read the earlier ones), the same extents (the
-// tables are visited in the same order) and the same pens.
+// tables are visited in the same order) and the same pens. On a large drawing the pens are stamped
+// on a second thread meanwhile, from the other end of the tables: a pen depends on nothing but the
+// record's own layer, linetype and colour and the layer table, which neither side changes, and the
+// two sides write different fields.
 void ocsExtentsAndPens(TDrawing& d, std::size_t ocsSegments)
 {
+    const std::size_t records = d.LineAry.size() + d.CircleAry.size() + d.ArcAry.size() + d.TextAry.size();
+    const bool pensAside = records >= TwoThreadSweepRecords;
+    std::exception_ptr pensFailure;
+    std::jthread pensThread; // joined however this function is left
+    if (pensAside) {
+        pensThread = std::jthread([&d, &pensFailure] {
+            try {
+                stampPensBackwards(d);
+            } catch (...) {
+                pensFailure = std::current_exception(); // out of memory: the load fails as a whole
+            }
+        });
+    }
     clearUpperVectorState();
     ExtentsBuilder extents(d);
     const EntityPens pens(d);
@@ -73,24 +109,38 @@ void ocsExtentsAndPens(TDrawing& d, std::size_t ocsSegments)
             SegmentOcsToWcs(line);
         }
         extents.add(line);
-        pens.stamp(line);
+        if (!pensAside) {
+            pens.stamp(line);
+        }
     }
-    for (TCircleBlk& circle : d.CircleAry) {
+    for (const TCircleBlk& circle : d.CircleAry) {
         extents.add(circle);
-        pens.stamp(circle);
     }
-    for (TArcBlk& arc : d.ArcAry) {
+    for (const TArcBlk& arc : d.ArcAry) {
         extents.add(arc);
-        pens.stamp(arc);
     }
-    const bool textsCount = !extents.any(); // texts size only a drawing that has nothing else
-    for (TTextBlk& text : d.TextAry) {
-        if (textsCount) {
+    if (!extents.any()) { // texts size only a drawing that has nothing else
+        for (const TTextBlk& text : d.TextAry) {
             extents.add(text);
         }
-        pens.stamp(text);
     }
     d.DrawExtents = extents.extents();
+    if (pensAside) {
+        pensThread.join();
+        if (pensFailure) {
+            std::rethrow_exception(pensFailure);
+        }
+    } else {
+        for (TCircleBlk& circle : d.CircleAry) {
+            pens.stamp(circle);
+        }
+        for (TArcBlk& arc : d.ArcAry) {
+            pens.stamp(arc);
+        }
+        for (TTextBlk& text : d.TextAry) {
+            pens.stamp(text);
+        }
+    }
 }
 
 } // namespace

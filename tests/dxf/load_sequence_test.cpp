@@ -435,6 +435,47 @@ TEST(LoadSharedDrawings, EqualsThePassesOneByOne)
     }
 }
 
+// A drawing large enough for the load to map pages in and stamp pens on a second thread: layers
+// on, off and with linetypes, colours by layer and by block, segments seen from below (mapped in
+// the closing sweep), arcs, circles and texts mixed with records that stay hidden.
+TEST(LoadLargeDrawing, EqualsThePassesOneByOne)
+{
+    TDrawing d;
+    d.LayerAry = {makeDefaultLayer(u"0"_s), makeDefaultLayer(u"OFF"_s), makeDefaultLayer(u"DASHED"_s)};
+    d.LayerAry[1].color = -3;
+    d.LayerAry[1].visible = false;
+    d.LayerAry[2].ltype = u"DASHED"_s;
+    d.LayerAry[2].color = 5;
+    const QString layers[] = {u"0"_s, u"OFF"_s, u"DASHED"_s, u"MISSING"_s};
+    const SmallInt colors[] = {256, 0, 3, 7, -2};
+    for (int i = 0; i < 160'000; ++i) {
+        const double x = i % 1000;
+        const double y = i / 1000;
+        TAcadLineBlk& line = d.LineAry.emplace_back(
+            lineRecord({x, y, 0}, {x + 0.5, y + 2, 1}, layers[i % 4], colors[i % 5]));
+        if (i % 7 == 0) {
+            line.code210 = {0, 0, -1};
+        }
+        line.code60 = i % 11 == 0 ? 1 : 0;
+        if (i % 4 == 0) {
+            d.ArcAry.push_back(arcRecord({x, -y, 0}, 1 + i % 3, i % 360, (i * 7) % 360));
+            d.ArcAry.back().layer = layers[i % 3];
+            d.CircleAry.push_back(circleRecord({-x, y, 0}, 0.25));
+            d.TextAry.push_back(textRecord({x, y * 2, 0}, u"T"_s));
+        }
+    }
+    TDrawing reference = d;
+    RunPreparationPasses(d);
+    passesOneByOne(reference);
+    expectSameTable(d.LineAry, reference.LineAry);
+    expectSameTable(d.CircleAry, reference.CircleAry);
+    expectSameTable(d.ArcAry, reference.ArcAry);
+    expectSameTable(d.TextAry, reference.TextAry);
+    EXPECT_TRUE(same(d.DrawExtents[0], reference.DrawExtents[0]));
+    EXPECT_TRUE(same(d.DrawExtents[1], reference.DrawExtents[1]));
+    EXPECT_NE(d.LineAry[1].PenColor, d.LineAry[2].PenColor) << "pens were stamped";
+}
+
 TEST(LoadSharedDrawings, PinnedCountsAndExtents)
 {
     ZELKOVA_REQUIRE_SHARED_TESTDATA();
