@@ -78,13 +78,13 @@ void stampPensBackwards(TDrawing& d)
 // Below this many records the closing sweep stays on one thread.
 constexpr std::size_t TwoThreadSweepRecords = 200'000;
 
-// SegmentsOcsToWcs on the first ocsSegments segments, then CalcDrawExtents, then ResolveEntityPens,
-// in one sweep over the drawing tables instead of three: the same segments (the passes between the
-// mapping and the extents append segments but never read the earlier ones), the same extents (the
-// tables are visited in the same order) and the same pens. On a large drawing the pens are stamped
-// on a second thread meanwhile, from the other end of the tables: a pen depends on nothing but the
-// record's own layer, linetype and colour and the layer table, which neither side changes, and the
-// two sides write different fields.
+// SegmentsOcsToWcs on the first ocsSegments segments and CalcDrawExtents in one sweep over the
+// drawing tables, then ResolveEntityPens. The same segments: the passes between the mapping and
+// the extents append segments but never read the earlier ones. The same extents: the tables are
+// visited in the same order. On a large drawing the pens are stamped on a second thread during the
+// sweep, from the other end of the tables: a pen depends only on the record's own layer, linetype
+// and colour and on the layer table, which neither side changes, and the two sides write
+// different fields.
 void ocsExtentsAndPens(TDrawing& d, std::size_t ocsSegments)
 {
     const std::size_t records = d.LineAry.size() + d.CircleAry.size() + d.ArcAry.size() + d.TextAry.size();
@@ -102,16 +102,12 @@ void ocsExtentsAndPens(TDrawing& d, std::size_t ocsSegments)
     }
     clearUpperVectorState();
     ExtentsBuilder extents(d);
-    const EntityPens pens(d);
     for (std::size_t i = 0; i < d.LineAry.size(); ++i) {
         TAcadLineBlk& line = d.LineAry[i];
         if (i < ocsSegments) {
             SegmentOcsToWcs(line);
         }
         extents.add(line);
-        if (!pensAside) {
-            pens.stamp(line);
-        }
     }
     for (const TCircleBlk& circle : d.CircleAry) {
         extents.add(circle);
@@ -131,15 +127,7 @@ void ocsExtentsAndPens(TDrawing& d, std::size_t ocsSegments)
             std::rethrow_exception(pensFailure);
         }
     } else {
-        for (TCircleBlk& circle : d.CircleAry) {
-            pens.stamp(circle);
-        }
-        for (TArcBlk& arc : d.ArcAry) {
-            pens.stamp(arc);
-        }
-        for (TTextBlk& text : d.TextAry) {
-            pens.stamp(text);
-        }
+        stampPensBackwards(d);
     }
 }
 

@@ -407,6 +407,22 @@ template <typename Record> void expectSameTable(const std::vector<Record>& a, co
     }
 }
 
+// Runs the preparation passes on drawing and, on a copy, the passes one by one: the same records,
+// bit for bit, and the same extents and layers.
+void expectPassesAsOneByOne(TDrawing& drawing)
+{
+    TDrawing reference = drawing;
+    RunPreparationPasses(drawing);
+    passesOneByOne(reference);
+    expectSameTable(drawing.LineAry, reference.LineAry);
+    expectSameTable(drawing.CircleAry, reference.CircleAry);
+    expectSameTable(drawing.ArcAry, reference.ArcAry);
+    expectSameTable(drawing.TextAry, reference.TextAry);
+    EXPECT_TRUE(same(drawing.DrawExtents[0], reference.DrawExtents[0]));
+    EXPECT_TRUE(same(drawing.DrawExtents[1], reference.DrawExtents[1]));
+    EXPECT_EQ(drawing.LayerAry.size(), reference.LayerAry.size());
+}
+
 // The load grows the tables once, maps the pages in on the side and folds the coordinate mapping,
 // the extents and the pens into one closing sweep: record for record, bit for bit, it gives what
 // the passes give one at a time.
@@ -422,16 +438,7 @@ TEST(LoadSharedDrawings, EqualsThePassesOneByOne)
         SCOPED_TRACE(name.toStdString());
         TDrawing loaded;
         ReadDxfFile(loaded, path, encodingForDxfVersion(GetDxfVersion(path).version));
-        TDrawing reference = loaded;
-        RunPreparationPasses(loaded);
-        passesOneByOne(reference);
-        expectSameTable(loaded.LineAry, reference.LineAry);
-        expectSameTable(loaded.CircleAry, reference.CircleAry);
-        expectSameTable(loaded.ArcAry, reference.ArcAry);
-        expectSameTable(loaded.TextAry, reference.TextAry);
-        EXPECT_TRUE(same(loaded.DrawExtents[0], reference.DrawExtents[0]));
-        EXPECT_TRUE(same(loaded.DrawExtents[1], reference.DrawExtents[1]));
-        ASSERT_EQ(loaded.LayerAry.size(), reference.LayerAry.size());
+        expectPassesAsOneByOne(loaded);
     }
 }
 
@@ -464,15 +471,7 @@ TEST(LoadLargeDrawing, EqualsThePassesOneByOne)
             d.TextAry.push_back(textRecord({x, y * 2, 0}, u"T"_s));
         }
     }
-    TDrawing reference = d;
-    RunPreparationPasses(d);
-    passesOneByOne(reference);
-    expectSameTable(d.LineAry, reference.LineAry);
-    expectSameTable(d.CircleAry, reference.CircleAry);
-    expectSameTable(d.ArcAry, reference.ArcAry);
-    expectSameTable(d.TextAry, reference.TextAry);
-    EXPECT_TRUE(same(d.DrawExtents[0], reference.DrawExtents[0]));
-    EXPECT_TRUE(same(d.DrawExtents[1], reference.DrawExtents[1]));
+    expectPassesAsOneByOne(d);
     EXPECT_NE(d.LineAry[1].PenColor, d.LineAry[2].PenColor) << "pens were stamped";
 }
 
