@@ -80,23 +80,34 @@ QByteArray pieceAt(qsizetype boundary, qsizetype offset, const QByteArray& piece
     return filler(boundary * Chunk + offset) + piece + tail;
 }
 
-// A device that hands out its bytes in reads of at most `step` bytes and can say it is
-// sequential, as pipes do.
-class TrickleDevice final : public QIODevice {
+// A device over bytes that hands them out in reads of at most `step` bytes, can say it is
+// sequential, as pipes do, and fails, or throws as an allocation would, once its position
+// reaches failAt.
+class TestDevice final : public QIODevice {
 public:
-    TrickleDevice(QByteArray bytes, qint64 step, bool sequential)
+    enum class Failure { Error, Throw };
+
+    TestDevice(QByteArray bytes, qint64 step, bool sequential, qint64 failAt = -1, Failure failure = {})
         : m_bytes(std::move(bytes))
         , m_step(step)
         , m_sequential(sequential)
+        , m_failAt(failAt < 0 ? m_bytes.size() + 1 : failAt)
+        , m_failure(failure)
     {
-        open(QIODevice::ReadOnly);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return m_sequential; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
-        const qint64 count = std::min({maxSize, m_step, m_bytes.size() - m_at});
+        if (m_at >= m_failAt) {
+            if (m_failure == Failure::Throw) {
+                throw std::bad_alloc();
+            }
+            return -1;
+        }
+        const qint64 count = std::min({maxSize, m_step, m_failAt - m_at, m_bytes.size() - m_at});
         std::memcpy(data, m_bytes.constData() + m_at, static_cast<std::size_t>(count));
         m_at += count;
         return count;
@@ -107,6 +118,8 @@ private:
     QByteArray m_bytes;
     qint64 m_step;
     bool m_sequential;
+    qint64 m_failAt;
+    Failure m_failure;
     qint64 m_at = 0;
 };
 
@@ -120,8 +133,8 @@ void expectSameAsWholeBuffer(const QByteArray& text, Status last)
     QBuffer buffer;
     buffer.setData(text);
     buffer.open(QIODevice::ReadOnly);
-    TrickleDevice trickle(text, 100000, false);
-    TrickleDevice pipe(text, 4096, true);
+    TestDevice trickle(text, 100000, false);
+    TestDevice pipe(text, 4096, true);
     const std::pair<const char*, QIODevice*> devices[]
         = {{"file-like", &buffer}, {"short reads", &trickle}, {"sequential", &pipe}};
     for (const auto& [name, device] : devices) {
@@ -183,40 +196,6 @@ TEST(DxfPairScanner, TextEndingAtAChunkBoundary)
     }
 }
 
-// A device that fails, or throws as an allocation would, once its position reaches failAt.
-class FailingDevice final : public QIODevice {
-public:
-    FailingDevice(QByteArray bytes, qint64 failAt, bool throws)
-        : m_bytes(std::move(bytes))
-        , m_failAt(failAt)
-        , m_throws(throws)
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        if (m_at >= m_failAt) {
-            if (m_throws) {
-                throw std::bad_alloc();
-            }
-            return -1;
-        }
-        const qint64 count = std::min({maxSize, m_failAt - m_at, m_bytes.size() - m_at});
-        std::memcpy(data, m_bytes.constData() + m_at, static_cast<std::size_t>(count));
-        m_at += count;
-        return count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_failAt;
-    bool m_throws;
-    qint64 m_at = 0;
-};
-
 TEST(DxfPairScanner, ReadFailurePartWay)
 {
     // LF only, so that every pair wholly before the failing chunk can be given out.
@@ -246,7 +225,8 @@ TEST(DxfPairScanner, ReadFailurePartWay)
                 expected.push_back(step);
             }
         }
-        FailingDevice device(text, c.failAt, c.throws);
+        TestDevice device(
+            text, Chunk, false, c.failAt, c.throws ? TestDevice::Failure::Throw : TestDevice::Failure::Error);
         DxfPairScanner scanner(device);
         std::vector<Step> steps;
         std::string_view code;
