@@ -293,16 +293,20 @@ public:
     explicit StringsAside(Record& record)
         : m_record(record)
     {
-        bname.swap(record.bname);
-        layer.swap(record.layer);
-        if constexpr (requires { record.ltype; }) {
-            ltype.swap(record.ltype);
-        }
-        if constexpr (requires { record.str; }) {
-            str.swap(record.str);
-        }
+        exchange();
     }
-    ~StringsAside()
+    ~StringsAside() { exchange(); }
+    StringsAside(const StringsAside&) = delete;
+    StringsAside& operator=(const StringsAside&) = delete;
+
+    QString bname;
+    QString layer;
+    QString ltype; ///< stays empty for a record without a linetype
+    QString str; ///< stays empty for a record without a text
+
+private:
+    // Swaps the strings held here with the record's: out on construction, back on destruction.
+    void exchange()
     {
         bname.swap(m_record.bname);
         layer.swap(m_record.layer);
@@ -313,15 +317,7 @@ public:
             str.swap(m_record.str);
         }
     }
-    StringsAside(const StringsAside&) = delete;
-    StringsAside& operator=(const StringsAside&) = delete;
 
-    QString bname;
-    QString layer;
-    QString ltype; ///< stays empty for a record without a linetype
-    QString str; ///< stays empty for a record without a text
-
-private:
     Record& m_record;
 };
 

@@ -59,10 +59,10 @@ void reserveForPasses(TDrawing& d, const ExpansionCounts& expanded)
     d.BlkInsertAry.reserve(d.BlkInsertAry.size() + expanded.nestedReferences);
 }
 
-// ResolveEntityPens, the tables visited back to front.
+// ResolveEntityPens, the tables visited back to front: run beside the extents sweep, which goes
+// front to back, the two threads meet once instead of sharing cache lines all the way.
 void stampPensBackwards(TDrawing& d)
 {
-    clearUpperVectorState();
     const EntityPens pens(d);
     auto stampAll = [&pens](auto& table) {
         for (auto it = table.rbegin(); it != table.rend(); ++it) {
@@ -127,7 +127,7 @@ void ocsExtentsAndPens(TDrawing& d, std::size_t ocsSegments)
             std::rethrow_exception(pensFailure);
         }
     } else {
-        stampPensBackwards(d);
+        ResolveEntityPens(d);
     }
 }
 
