@@ -1,4 +1,3 @@
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/cli/cli_run.h"
+#include "tests/support/test_data.h"
 
 namespace {
 
@@ -17,11 +17,7 @@ class CliInfo : public ::testing::Test {
 protected:
     QString write(const char* name, const QByteArray& bytes)
     {
-        const QString path = m_dir.filePath(QString::fromLatin1(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return zelkova::test::writeFileBytes(m_dir.filePath(QString::fromLatin1(name)), bytes);
     }
 
     QTemporaryDir m_dir;

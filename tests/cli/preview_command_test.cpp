@@ -1,21 +1,17 @@
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "dwgpreview/dwg_cell_picture.h"
 #include "dwgpreview/dwg_thumbnail.h"
+#include "tests/cli/cli_run.h"
 #include "tests/dwgpreview/dwg_fixture.h"
+#include "tests/support/test_data.h"
 
 namespace zelkova {
 namespace {
-
-struct CliRun {
-    int exitCode;
-    QString errorText;
-};
 
 class PreviewCommand : public ::testing::Test {
 protected:
@@ -30,22 +26,14 @@ protected:
 
     QString write(const char* name, const QByteArray& bytes)
     {
-        const QString path = m_dir.filePath(QString::fromLatin1(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return test::writeFileBytes(m_dir.filePath(QString::fromLatin1(name)), bytes);
     }
 
     QString pathOf(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
-    static CliRun run(const QStringList& args)
+    static test::CliRun run(const QStringList& args)
     {
-        QProcess process;
-        process.start(QStringLiteral(ZELKOVA_CLI), QStringList {QStringLiteral("preview")} + args);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardError())};
+        return test::runCli(QStringList {QStringLiteral("preview")} + args);
     }
 
     QTemporaryDir m_dir;
@@ -85,10 +73,10 @@ TEST_F(PreviewCommand, FileWithoutReadablePreviewFailsWithAMessage)
         SCOPED_TRACE(input.toStdString());
         for (const QStringList& extra :
             {QStringList {}, QStringList {QStringLiteral("--cell"), QStringLiteral("45x45")}}) {
-            const CliRun result = run(QStringList {input, QStringLiteral("-o"), out} + extra);
+            const test::CliRun result = run(QStringList {input, QStringLiteral("-o"), out} + extra);
             EXPECT_EQ(result.exitCode, 1);
-            EXPECT_TRUE(result.errorText.contains(QStringLiteral("has no readable preview")))
-                << result.errorText.toStdString();
+            EXPECT_TRUE(result.err.contains(QStringLiteral("has no readable preview")))
+                << result.err.toStdString();
             EXPECT_FALSE(QFile::exists(out));
         }
     }
@@ -109,9 +97,9 @@ TEST_F(PreviewCommand, BadArgumentsAreUsageErrors)
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(u' ').toStdString());
-        const CliRun result = run(args);
+        const test::CliRun result = run(args);
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_TRUE(result.errorText.contains(QStringLiteral("usage:")));
+        EXPECT_TRUE(result.err.contains(QStringLiteral("usage:")));
         EXPECT_FALSE(QFile::exists(out));
     }
 }

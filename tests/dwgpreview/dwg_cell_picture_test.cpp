@@ -1,7 +1,6 @@
 #include <functional>
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -272,11 +271,7 @@ class DwgCellPictureFile : public ::testing::Test {
 protected:
     QString write(const char* name, const QByteArray& bytes)
     {
-        const QString path = m_dir.filePath(QString::fromLatin1(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return test::writeFileBytes(m_dir.filePath(QString::fromLatin1(name)), bytes);
     }
 
     QTemporaryDir m_dir;

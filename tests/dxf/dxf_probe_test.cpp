@@ -1,11 +1,11 @@
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "dxf/dxf_probe.h"
 #include "tests/dxf/dxf_fixture.h"
+#include "tests/support/test_data.h"
 
 namespace zelkova {
 namespace {
@@ -14,11 +14,7 @@ using test::dxfLines;
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
+    return test::writeFileBytes(dir.filePath(name), bytes);
 }
 
 TEST(ReadFileHead, GivesUpToSixBytesOfTheFile)

@@ -33,11 +33,7 @@ class LoadDxfDrawingTest : public ::testing::Test {
 protected:
     QString write(const QString& name, const QByteArray& bytes)
     {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return writeFileBytes(m_dir.filePath(name), bytes);
     }
 
     QTemporaryDir m_dir;

@@ -26,4 +26,13 @@ QByteArray readFileBytes(const QString& path)
     return file.readAll();
 }
 
+QString writeFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    }
+    return path;
+}
+
 } // namespace zelkova::test

@@ -16,6 +16,9 @@ QString sharedTestDataDir();
 // Reads a whole fixture file; fails the test when it cannot be read.
 QByteArray readFileBytes(const QString& path);
 
+// Writes bytes to a file, replacing it, and returns its path; fails the test when that fails.
+QString writeFileBytes(const QString& path, const QByteArray& bytes);
+
 } // namespace zelkova::test
 
 // Skips the current test with a visible notice when the shared drawings are absent.
