@@ -1,6 +1,7 @@
 #include "dxf/draw_extents.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include <QStringList>
@@ -183,6 +184,8 @@ template <typename Record> bool ExtentsBuilder::counts(const Record& record) con
 
 void ExtentsBuilder::take(const TAcadBox& box)
 {
+    m_tookNotANumber = m_tookNotANumber || std::isnan(box.min.x) || std::isnan(box.min.y)
+        || std::isnan(box.max.x) || std::isnan(box.max.y);
     if (!m_any) {
         m_box = box;
         m_any = true;
@@ -228,6 +231,13 @@ void ExtentsBuilder::add(const TTextBlk& text)
     if (counts(text)) {
         take(TextBox(text.pt10, text.pt11, text.code40, text.code41, text.code50, text.code44, text.code71,
             text.code72, text.code73, text.str, text.mtflag));
+    }
+}
+
+void ExtentsBuilder::join(const ExtentsBuilder& later)
+{
+    if (later.m_any) {
+        take(later.m_box);
     }
 }
 

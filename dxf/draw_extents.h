@@ -29,6 +29,13 @@ public:
     void add(const TArcBlk& arc);
     void add(const TTextBlk& text);
 
+    // Takes what a builder of the records that follow this one's took, with the result of adding
+    // those records here. Only for a later builder that took no coordinate that is not a number:
+    // the first box taken decides such a coordinate, so that builder has lost the boxes after it
+    // and its records are to be added here instead.
+    void join(const ExtentsBuilder& later);
+    bool tookNotANumber() const { return m_tookNotANumber; }
+
     // Whether any box was taken.
     bool any() const { return m_any; }
     // The value of DrawExtents: minimum and maximum, z 0; all zero when no box was taken.
@@ -41,6 +48,7 @@ private:
 
     LayerLookup m_layers;
     bool m_any = false;
+    bool m_tookNotANumber = false;
     TAcadBox m_box;
 };
 

@@ -2,20 +2,18 @@
 
 #include <exception>
 #include <stdexcept>
-#include <thread>
 
 #include <QFileInfo>
 
 #include "dxf/block_expansion.h"
+#include "dxf/closing_sweep.h"
 #include "dxf/color_mapping.h"
-#include "dxf/draw_extents.h"
 #include "dxf/dxf_probe.h"
 #include "dxf/layer_lookup.h"
 #include "dxf/polyline_segments.h"
 #include "dxf/tessellation.h"
 #include "platform/base/heap_trim.h"
 #include "platform/base/page_population.h"
-#include "platform/base/vector_state.h"
 
 namespace zelkova {
 
@@ -57,78 +55,6 @@ void reserveForPasses(TDrawing& d, const ExpansionCounts& expanded)
     d.CircleAry.reserve(d.CircleAry.size() + expanded.circles);
     d.TextAry.reserve(d.TextAry.size() + expanded.texts);
     d.BlkInsertAry.reserve(d.BlkInsertAry.size() + expanded.nestedReferences);
-}
-
-// ResolveEntityPens, the tables visited back to front: run beside the extents sweep, which goes
-// front to back, the two threads meet once instead of sharing cache lines all the way.
-void stampPensBackwards(TDrawing& d)
-{
-    const EntityPens pens(d);
-    auto stampAll = [&pens](auto& table) {
-        for (auto it = table.rbegin(); it != table.rend(); ++it) {
-            pens.stamp(*it);
-        }
-    };
-    stampAll(d.TextAry);
-    stampAll(d.ArcAry);
-    stampAll(d.CircleAry);
-    stampAll(d.LineAry);
-}
-
-// Below this many records the closing sweep stays on one thread.
-constexpr std::size_t TwoThreadSweepRecords = 200'000;
-
-// SegmentsOcsToWcs on the first ocsSegments segments and CalcDrawExtents in one sweep over the
-// drawing tables, then ResolveEntityPens. The same segments: the passes between the mapping and
-// the extents append segments but never read the earlier ones. The same extents: the tables are
-// visited in the same order. On a large drawing the pens are stamped on a second thread during the
-// sweep, from the other end of the tables: a pen depends only on the record's own layer, linetype
-// and colour and on the layer table, which neither side changes, and the two sides write
-// different fields.
-void ocsExtentsAndPens(TDrawing& d, std::size_t ocsSegments)
-{
-    const std::size_t records = d.LineAry.size() + d.CircleAry.size() + d.ArcAry.size() + d.TextAry.size();
-    const bool pensAside = records >= TwoThreadSweepRecords;
-    std::exception_ptr pensFailure;
-    std::jthread pensThread; // joined however this function is left
-    if (pensAside) {
-        pensThread = std::jthread([&d, &pensFailure] {
-            try {
-                stampPensBackwards(d);
-            } catch (...) {
-                pensFailure = std::current_exception(); // out of memory: the load fails as a whole
-            }
-        });
-    }
-    clearUpperVectorState();
-    ExtentsBuilder extents(d);
-    for (std::size_t i = 0; i < d.LineAry.size(); ++i) {
-        TAcadLineBlk& line = d.LineAry[i];
-        if (i < ocsSegments) {
-            SegmentOcsToWcs(line);
-        }
-        extents.add(line);
-    }
-    for (const TCircleBlk& circle : d.CircleAry) {
-        extents.add(circle);
-    }
-    for (const TArcBlk& arc : d.ArcAry) {
-        extents.add(arc);
-    }
-    if (!extents.any()) { // texts size only a drawing that has nothing else
-        for (const TTextBlk& text : d.TextAry) {
-            extents.add(text);
-        }
-    }
-    d.DrawExtents = extents.extents();
-    if (pensAside) {
-        pensThread.join();
-        if (pensFailure) {
-            std::rethrow_exception(pensFailure);
-        }
-    } else {
-        ResolveEntityPens(d);
-    }
 }
 
 } // namespace
@@ -207,7 +133,7 @@ void RunPreparationPasses(TDrawing& d, std::size_t maxExpandedRecords)
         SplinesToSegments(d);
         empty(d.SplineAry);
     }
-    ocsExtentsAndPens(d, ocsSegments);
+    MapExtentsAndPens(d, ocsSegments);
 }
 
 DxfLoadResult LoadDxfDrawing(

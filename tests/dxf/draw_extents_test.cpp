@@ -1,5 +1,10 @@
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +157,64 @@ TEST(CalcDrawExtents, WhatCounts)
         CalcDrawExtents(d);
         expectPointNear(d.DrawExtents[0], c.min);
         expectPointNear(d.DrawExtents[1], c.max);
+    }
+}
+
+// The closing sweep measures the records in two parts on two threads and joins the parts, or adds
+// the back part's records again where it took a coordinate that is not a number: for every place
+// of the cut, that must give the extents of one sweep bit for bit, also when an arc inside the
+// extents so far is skipped by one sweep but taken by the back part.
+TEST(ExtentsBuilder, JoinedPartsEqualOneSweepWhereverTheCut)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<TAcadLineBlk> lines;
+        std::vector<TArcBlk> arcs;
+    };
+    const Case cases[] = {
+        {"finite", {lineRecord({0, 0, 0}, {5, 1, 0}), lineRecord({-2, 3, 0}, {1, 9, 0})},
+            {arcRecord({3, 3, 0}, 1, 0, 90), arcRecord({40, 0, 0}, 2, 180, 270)}},
+        {"not_a_number_first", {lineRecord({nan, 0, 0}, {5, nan, 0}), lineRecord({-2, 3, 0}, {1, 9, 0})},
+            {arcRecord({3, 3, 0}, 1, 0, 90)}},
+        {"not_a_number_later", {lineRecord({0, 0, 0}, {5, 1, 0}), lineRecord({nan, 3, 0}, {1, nan, 0})},
+            {arcRecord({-7, 3, 0}, 1, 0, 90)}},
+        {"arc_with_angles_not_a_number_inside_the_extents", {lineRecord({-10, -10, 0}, {10, 10, 0})},
+            {arcRecord({0, 0, 0}, 1, nan, nan), arcRecord({30, 0, 0}, 1, 0, 45)}},
+    };
+    const auto bits = [](const std::array<TAcadPoint, 2>& e) {
+        std::array<unsigned char, sizeof e> b {};
+        std::memcpy(b.data(), e.data(), sizeof e);
+        return b;
+    };
+    for (const Case& c : cases) {
+        TDrawing d;
+        const auto addRange = [&](ExtentsBuilder& builder, std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) {
+                if (i < c.lines.size()) {
+                    builder.add(c.lines[i]);
+                } else {
+                    builder.add(c.arcs[i - c.lines.size()]);
+                }
+            }
+        };
+        const std::size_t count = c.lines.size() + c.arcs.size();
+        ExtentsBuilder whole(d);
+        addRange(whole, 0, count);
+        for (std::size_t cut = 0; cut <= count; ++cut) {
+            SCOPED_TRACE(std::string(c.name) + " cut at " + std::to_string(cut));
+            ExtentsBuilder front(d);
+            ExtentsBuilder back(d);
+            addRange(front, 0, cut);
+            addRange(back, cut, count);
+            if (back.tookNotANumber()) {
+                addRange(front, cut, count);
+            } else {
+                front.join(back);
+            }
+            EXPECT_EQ(front.any(), whole.any());
+            EXPECT_EQ(bits(front.extents()), bits(whole.extents()));
+        }
     }
 }
 
