@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -337,7 +338,9 @@ DxfPairScanner::DxfPairScanner(QByteArrayView bytes)
 }
 
 DxfPairScanner::DxfPairScanner(QIODevice& device)
-    : m_reader(std::make_unique<ChunkReader>(device))
+    : m_device(&device)
+    , m_origin(device.pos())
+    , m_reader(std::make_unique<ChunkReader>(device))
 {
 }
 
@@ -359,6 +362,34 @@ bool DxfPairScanner::refill()
     m_data = chunk.data;
     m_size = chunk.size;
     m_atEnd = chunk.atEnd;
+    return true;
+}
+
+bool DxfPairScanner::skipTo(std::size_t offset)
+{
+    if (offset < consumed()) {
+        return false;
+    }
+    if (!m_device) {
+        m_pos = std::min(offset, m_size);
+        return true;
+    }
+    if (m_failed) {
+        return false;
+    }
+    // The chunks read ahead are of no use past the offset; a fresh reader starts there.
+    m_reader.reset();
+    m_data = nullptr;
+    m_dropped = offset;
+    m_pos = 0;
+    m_size = 0;
+    m_atEnd = false;
+    if (offset > static_cast<std::size_t>(std::numeric_limits<qint64>::max() - m_origin)
+        || !m_device->seek(m_origin + static_cast<qint64>(offset))) {
+        m_failed = true;
+        return false;
+    }
+    m_reader = std::make_unique<ChunkReader>(*m_device);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <QByteArrayView>
+#include <QtGlobal>
 
 class QIODevice;
 
@@ -49,6 +50,11 @@ public:
     // The number of bytes scanned so far.
     std::size_t consumed() const { return m_dropped + m_pos; }
 
+    // Goes on at the given offset, counted as consumed() counts and not before it: the bytes in
+    // between are passed over unscanned. A device is sought there; false when it cannot be, and
+    // the scan then ends in ReadError.
+    bool skipTo(std::size_t offset);
+
 private:
     class ChunkReader;
 
@@ -57,6 +63,8 @@ private:
     // Ends the scan with the given status; a device is no longer read ahead.
     Status stop(Status status);
 
+    QIODevice* m_device = nullptr; // only when reading from a device
+    qint64 m_origin = 0; // the device position where the scan started
     std::unique_ptr<ChunkReader> m_reader; // only when reading from a device
     const char* m_data = nullptr;
     std::size_t m_size = 0;

@@ -2,16 +2,23 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
+#include <exception>
+#include <iterator>
+#include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 
 #include "dxf/dxf_constants.h"
 #include "dxf/dxf_number.h"
@@ -177,6 +184,85 @@ private:
     std::size_t m_count = 0;
 };
 
+// The section, table and block flags that the steps carry from one pair to the next.
+struct SectionFlags {
+    bool headerSeen = false;
+    bool versionMark = false; // "$ACADVER" read, its value not yet
+    bool tableSeen = false;
+    bool inLayerTable = false;
+    bool layerEntryOpen = false;
+    bool inViewTable = false;
+    bool viewEntryOpen = false;
+    bool inBlocks = false;
+    bool blockHeader = false;
+    bool blockBody = false;
+    bool inEntities = false;
+
+    bool operator==(const SectionFlags&) const = default;
+};
+
+// Moves the progress callback on by one of ProgressMaximum steps every so many pairs, judged
+// from the file size.
+class ProgressTicks final {
+public:
+    ProgressTicks(const DxfProgress& progress, qint64 byteCount)
+        : m_progress(progress)
+        , m_step(static_cast<std::int64_t>(byteCount) * 65 / 1024 / ProgressMaximum + 1)
+        , m_untilNext(m_step)
+    {
+        if (m_progress) {
+            m_progress(0, ProgressMaximum);
+        }
+    }
+
+    // A countdown rather than n % step: a division per pair would cost more than the rest of the
+    // pair's bookkeeping.
+    void pairRead()
+    {
+        if (--m_untilNext == 0 && m_position < ProgressMaximum) {
+            tick();
+        }
+    }
+
+    // The same as count calls of pairRead.
+    void pairsRead(std::int64_t count)
+    {
+        while (count > 0 && m_position < ProgressMaximum) {
+            if (count < m_untilNext) {
+                m_untilNext -= count;
+                return;
+            }
+            count -= m_untilNext;
+            tick();
+        }
+    }
+
+private:
+    void tick()
+    {
+        m_untilNext = m_step;
+        ++m_position;
+        if (m_progress) {
+            m_progress(m_position, ProgressMaximum);
+        }
+    }
+
+    const DxfProgress& m_progress;
+    const std::int64_t m_step;
+    std::int64_t m_untilNext;
+    int m_position = 0;
+};
+
+// How the reader of the back half of ENTITIES came out.
+struct BackHalfResult {
+    bool read = false; ///< it came to its end without a failure and may be taken
+    bool atEnd = false; ///< it stopped at the end of the file rather than after the ENDSEC pair
+    std::size_t stopOffset = 0; ///< where it stopped, counted from the split offset
+    std::int64_t pairs = 0; ///< the pairs it read, the one at the split offset included
+};
+
+class BackHalfJob;
+
 class DxfReader final {
 public:
     DxfReader(TDrawing& drawing, TextEncoding encoding, const QString& fileName, const DxfProgress& progress)
@@ -187,8 +273,24 @@ public:
     {
         m_d.clearTables();
     }
+    // A reader for the back half of the ENTITIES section, into tables of its own: it starts where
+    // the front reader stands, which must be in ENTITIES with nothing else open, with no record
+    // and a copy of the layers.
+    DxfReader(TDrawing& tables, const DxfReader& front);
+    ~DxfReader();
 
+    DxfReader(const DxfReader&) = delete;
+    DxfReader& operator=(const DxfReader&) = delete;
+
+    // Lets run() read the back half of ENTITIES on a second thread, as the control says.
+    void allowSplit(DxfSplitControl& control) { m_split = &control; }
     void run(DxfPairScanner& scanner, qint64 byteCount);
+    // Reads the back half of ENTITIES, from the scanner's start, and stops after the ENDSEC pair
+    // that closes the section, at the end of the text, or as soon as anything other than entities
+    // would be read: the second reader does its part only where it is sure to do what the
+    // front reader would do in its place.
+    void runBackHalf(DxfPairScanner& scanner, std::size_t byteCount, const std::atomic<bool>& cancel,
+        BackHalfResult& result);
     void setFailure(const QString& status, const QString& message, qint64 line = 0)
     {
         m_result.status = status;
@@ -199,11 +301,49 @@ public:
     DxfReadResult close();
 
 private:
+    friend class BackHalfJob;
+
+    // What joinBackHalf did with the pair at the split offset.
+    enum class SplitStep {
+        NotTaken, ///< nothing: the pair is read as any other
+        Read, ///< the pair was read, the back half dropped
+        Merged, ///< the back half was taken; the scan goes on after it
+        MergedToEnd, ///< the back half was taken and reached the end of the file
+    };
+
+    // Starts the second reader, if the file and the state allow it, at the pair after which
+    // ENTITIES begins.
+    void startBackHalf(const DxfPairScanner& scanner);
+    SplitStep joinBackHalf(DxfPairScanner& scanner, std::int32_t code, std::string_view value,
+        std::int64_t& pairCount, ProgressTicks& ticks);
+    void mergeBackHalf(TDrawing& back, std::size_t sharedLayers);
+    // In ENTITIES, with no table, block or header variable open: the groups that come next can
+    // change nothing but entity records and added layers until a group 0 or 2 comes.
+    bool readingEntitiesOnly() const
+    {
+        return m_flags.inEntities && !m_flags.inLayerTable && !m_flags.layerEntryOpen && !m_flags.inViewTable
+            && !m_flags.viewEntryOpen && !m_flags.inBlocks && !m_flags.blockHeader && !m_flags.blockBody
+            && !(m_flags.headerSeen && m_result.version.isEmpty());
+    }
+    // No record open, no vertex run, no leader vertex: nothing carries over to the next entity.
+    bool betweenEntities() const { return m_marks == 0 && !m_vertexReading && m_leaderVertex == -1; }
+
     void pair(std::int32_t code, std::string_view value);
     void layerStep(std::int32_t code, std::string_view value);
     void viewStep(std::int32_t code, std::string_view value);
     void blockHeaderStep(std::int32_t code, std::string_view value);
     void entityStep(std::int32_t code, std::string_view value);
+    // The part of the entity step that goes to the open record and the vertex run; a group 0
+    // finishes them here.
+    void finishStep(std::int32_t code, std::string_view value)
+    {
+        if (m_marks != 0) {
+            fieldStep(static_cast<Kind>(std::countr_zero(m_marks)), code, value);
+        }
+        if (m_vertexReading) {
+            vertexStep(code, value);
+        }
+    }
     void fieldStep(Kind kind, std::int32_t code, std::string_view value);
     void vertexStep(std::int32_t code, std::string_view value);
     void startRecord(Kind kind, std::string_view value);
@@ -304,7 +444,7 @@ private:
         if (color == ByLayerColor) {
             color = layerColor(layer);
         }
-        if (m_blockBody && (color == 0 || layer == u"0")) {
+        if (m_flags.blockBody && (color == 0 || layer == u"0")) {
             color = layerColor(layer);
         }
     }
@@ -365,24 +505,359 @@ private:
     };
     std::array<LayerCacheEntry, 64> m_layerCache {};
 
-    bool m_headerSeen = false;
-    bool m_versionMark = false;
-    bool m_tableSeen = false;
-    bool m_inLayerTable = false;
-    bool m_layerEntryOpen = false;
+    SectionFlags m_flags;
     std::size_t m_layerEntry = 0;
-    bool m_inViewTable = false;
-    bool m_viewEntryOpen = false;
-    bool m_inBlocks = false;
-    bool m_blockHeader = false;
-    bool m_blockBody = false;
-    bool m_inEntities = false;
+    std::uint64_t m_layerEntriesRead = 0; // LAYER table entries begun, over the whole read
     std::uint32_t m_marks = 0;
     RecordRef m_ref[KindDimension + 1];
     bool m_vertexReading = false;
     std::int64_t m_leaderVertex = -1;
     QString m_blockName;
+
+    DxfSplitControl* m_split = nullptr; // none: the read stays on this thread
+    bool m_splitTried = false;
+    std::unique_ptr<BackHalfJob> m_backHalf;
 };
+
+// The reader of the back half of ENTITIES on its own thread, with its own file and tables.
+class BackHalfJob final {
+public:
+    // Copies what the reader needs of the front reader, on the front reader's thread.
+    BackHalfJob(const DxfReader& front, const QString& fileName, std::size_t offset, std::size_t fileSize)
+        : m_reader(m_tables, front)
+        , m_fileName(fileName)
+        , m_offset(offset)
+        , m_fileSize(fileSize)
+        , m_startFlags(front.m_flags)
+        , m_startVersion(front.m_result.version)
+        , m_startBlockName(front.m_blockName)
+        , m_startLayerEntries(front.m_layerEntriesRead)
+        , m_sharedLayers(front.m_d.LayerAry.size())
+    {
+    }
+    ~BackHalfJob()
+    {
+        m_cancel.store(true, std::memory_order_relaxed);
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+    BackHalfJob(const BackHalfJob&) = delete;
+    BackHalfJob& operator=(const BackHalfJob&) = delete;
+
+    // False when no thread could be had.
+    bool start()
+    {
+        try {
+            m_thread = std::thread([this] { read(); });
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    // Waits for the reader to stop.
+    const BackHalfResult& wait()
+    {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+        return m_result;
+    }
+
+    std::size_t offset() const { return m_offset; }
+    TDrawing& tables() { return m_tables; }
+    // How many of the layers the reader started with were the front reader's.
+    std::size_t sharedLayers() const { return m_sharedLayers; }
+    // Whether the front reader, at the split offset, stands where the back reader started: the
+    // same flags and header values, and no LAYER table entry read since, which could give a name
+    // that the back reader would find missing a colour other than the added layer's.
+    bool startsFrom(const DxfReader& front) const
+    {
+        return front.m_flags == m_startFlags && front.m_result.version == m_startVersion
+            && front.m_blockName == m_startBlockName && front.m_layerEntriesRead == m_startLayerEntries;
+    }
+
+private:
+    void read() noexcept
+    {
+        try {
+            QFile file(m_fileName);
+            if (!file.open(QIODevice::ReadOnly) || !file.seek(static_cast<qint64>(m_offset))) {
+                return;
+            }
+            DxfPairScanner scanner(file);
+            m_reader.runBackHalf(scanner, m_fileSize - m_offset, m_cancel, m_result);
+        } catch (...) {
+            m_result = {}; // no memory, or a thread primitive failed: the front reader reads on
+        }
+    }
+
+    TDrawing m_tables;
+    DxfReader m_reader;
+    const QString m_fileName;
+    const std::size_t m_offset;
+    const std::size_t m_fileSize;
+    const SectionFlags m_startFlags;
+    const QString m_startVersion;
+    const QString m_startBlockName;
+    const std::uint64_t m_startLayerEntries;
+    const std::size_t m_sharedLayers;
+    BackHalfResult m_result;
+    std::atomic<bool> m_cancel {false};
+    std::thread m_thread;
+};
+
+const DxfProgress& noProgress()
+{
+    static const DxfProgress none;
+    return none;
+}
+
+DxfReader::DxfReader(TDrawing& tables, const DxfReader& front)
+    : m_d(tables)
+    , m_encoding(front.m_encoding)
+    , m_fileName(front.m_fileName)
+    , m_progress(noProgress())
+    , m_layerIndex(front.m_layerIndex)
+    , m_flags(front.m_flags)
+    , m_layerEntry(front.m_layerEntry)
+    , m_layerEntriesRead(front.m_layerEntriesRead)
+    , m_blockName(front.m_blockName)
+{
+    m_d.clearTables();
+    m_d.LayerAry = front.m_d.LayerAry;
+    m_layerIndex.detach(); // the two threads each grow their own
+    m_result.version = front.m_result.version;
+}
+
+DxfReader::~DxfReader() = default;
+
+// The offset of the first line at or after from that begins an entity: a group code 0 line, an
+// entity name and a line that reads as a group code. In a valid file only a group code line can
+// hold "0" there, since the line after a value is a code line and no entity name is a number.
+// NoOffset when none begins within the bytes searched.
+constexpr std::size_t NoOffset = std::numeric_limits<std::size_t>::max();
+
+std::size_t findEntityStart(const QString& fileName, std::size_t from)
+{
+    // Far more than the longest entity of a usual drawing, and read in a moment.
+    constexpr qint64 SearchBytes = 256 * 1024;
+    if (from == 0) {
+        return NoOffset;
+    }
+    QFile file(fileName);
+    // One byte before, so that a line beginning right at from is seen to begin.
+    const auto start = static_cast<qint64>(from - 1);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(start)) {
+        return NoOffset;
+    }
+    const QByteArray bytes = file.read(SearchBytes);
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    auto isBreak = [](char c) {
+        return c == '\n' || c == '\r';
+    };
+    // The line at s, trimmed as the scanner trims; s moves past its line break. False when the
+    // line does not end within the bytes.
+    auto nextLine = [&](const char*& s, std::string_view& line) {
+        const char* e = std::find_if(s, end, isBreak);
+        if (e == end) {
+            return false;
+        }
+        const char* b = s;
+        s = e + 1;
+        if (*e == '\r' && s < end && *s == '\n') {
+            ++s;
+        }
+        while (b < e && static_cast<unsigned char>(*b) <= 32) {
+            ++b;
+        }
+        while (e > b && static_cast<unsigned char>(e[-1]) <= 32) {
+            --e;
+        }
+        line = {b, static_cast<std::size_t>(e - b)};
+        return true;
+    };
+    const char* s = begin;
+    std::string_view line;
+    if (!nextLine(s, line)) { // the rest of the line that from falls in
+        return NoOffset;
+    }
+    for (;;) {
+        const char* const lineStart = s;
+        std::string_view code;
+        std::string_view name;
+        std::string_view next;
+        if (!nextLine(s, code)) {
+            return NoOffset;
+        }
+        const char* afterCode = s;
+        Kind kind {};
+        std::int32_t nextCode = 0;
+        if (code == "0" && nextLine(s, name) && kindOf(name, kind) && nextLine(s, next)
+            && parseDxfInteger(next, nextCode)) {
+            return static_cast<std::size_t>(start + (lineStart - begin));
+        }
+        s = afterCode;
+    }
+}
+
+void DxfReader::startBackHalf(const DxfPairScanner& scanner)
+{
+    m_splitTried = true;
+    if (!readingEntitiesOnly()) {
+        return;
+    }
+    const std::size_t here = scanner.consumed();
+    std::size_t offset = NoOffset;
+    if (m_split->mode == DxfSplitControl::Mode::AtOffset) {
+        if (m_split->offset >= 0 && static_cast<std::size_t>(m_split->offset) >= here
+            && static_cast<std::size_t>(m_split->offset) < m_byteCount) {
+            offset = static_cast<std::size_t>(m_split->offset);
+        }
+    } else if (m_split->mode == DxfSplitControl::Mode::Auto
+        && m_byteCount >= static_cast<std::size_t>(DxfSplitMinimumBytes) && here < m_byteCount) {
+        offset = findEntityStart(m_fileName, here + (m_byteCount - here) / 2);
+    }
+    if (offset == NoOffset) {
+        return;
+    }
+    auto job = std::make_unique<BackHalfJob>(*this, m_fileName, offset, m_byteCount);
+    if (job->start()) {
+        m_backHalf = std::move(job);
+        m_split->splitOffset = static_cast<qint64>(offset);
+    }
+}
+
+void DxfReader::runBackHalf(
+    DxfPairScanner& scanner, std::size_t byteCount, const std::atomic<bool>& cancel, BackHalfResult& result)
+{
+    m_scanner = &scanner;
+    m_byteCount = byteCount;
+    const SectionFlags startFlags = m_flags;
+    SectionFlags endFlags = startFlags;
+    endFlags.inEntities = false;
+    std::int64_t pairs = 0;
+    std::string_view codeText;
+    std::string_view valueText;
+    for (;;) {
+        if (cancel.load(std::memory_order_relaxed)) {
+            return;
+        }
+        const DxfPairScanner::Status status = scanner.next(codeText, valueText);
+        if (status == DxfPairScanner::Status::End) {
+            result.atEnd = true;
+            break;
+        }
+        if (status != DxfPairScanner::Status::Pair) {
+            return;
+        }
+        ++pairs;
+        std::int32_t code = 0;
+        if (!parseDxfInteger(codeText, code)) {
+            code = NoGroupCode;
+        }
+        try {
+            pair(code, valueText);
+        } catch (const BadValue&) {
+            return; // the front reader comes to it and reports it with its line
+        }
+        // Only a group 0 or 2 can open a table, a block or the header, or close the section.
+        if (code == 0 || code == 2) {
+            if (!m_flags.inEntities) {
+                if (m_flags != endFlags || !betweenEntities()) {
+                    return;
+                }
+                break;
+            }
+            if (m_flags != startFlags) {
+                return;
+            }
+        }
+    }
+    result.read = true;
+    result.stopOffset = scanner.consumed();
+    result.pairs = pairs;
+}
+
+DxfReader::SplitStep DxfReader::joinBackHalf(DxfPairScanner& scanner, std::int32_t code,
+    std::string_view value, std::int64_t& pairCount, ProgressTicks& ticks)
+{
+    Kind kind {};
+    if (code != 0 || !kindOf(value, kind) || !m_backHalf->startsFrom(*this)) {
+        m_backHalf.reset();
+        return SplitStep::NotTaken;
+    }
+    // The pair that starts the back half's first record finishes the front's last one here; what
+    // is left of it, starting the record, is the back reader's first step.
+    finishStep(code, value);
+    if (!betweenEntities() || !m_backHalf->wait().read) {
+        m_backHalf.reset();
+        startRecord(kind, value);
+        return SplitStep::Read;
+    }
+    const BackHalfResult back = m_backHalf->wait();
+    const std::size_t stopOffset = m_backHalf->offset() + back.stopOffset;
+    mergeBackHalf(m_backHalf->tables(), m_backHalf->sharedLayers());
+    m_backHalf.reset();
+    m_split->merged = true;
+    // The pair at the split offset was counted here already.
+    pairCount += back.pairs - 1;
+    ticks.pairsRead(back.pairs - 1);
+    if (back.atEnd) {
+        return SplitStep::MergedToEnd;
+    }
+    m_flags.inEntities = false; // what the ENDSEC pair left
+    scanner.skipTo(stopOffset); // a failed seek shows in the next scan as a read error
+    return SplitStep::Merged;
+}
+
+// Appends the records of from to to and frees from's storage.
+template <typename T> void appendTable(std::vector<T>& to, std::vector<T>& from)
+{
+    if (to.empty()) {
+        to.swap(from);
+    } else if (!from.empty()) {
+        to.reserve(to.size() + from.size());
+        to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    }
+    std::vector<T>().swap(from);
+}
+
+void DxfReader::mergeBackHalf(TDrawing& back, std::size_t sharedLayers)
+{
+    // A polyline's index and its vertices' owner index count in its table.
+    const auto polylineBase = static_cast<std::int32_t>(m_d.LwpAry.size());
+    for (TLwpBlk& r : back.LwpAry) {
+        r.ihand += polylineBase;
+    }
+    for (TLwpVer& v : back.LwpVerAry) {
+        v.ihand += polylineBase;
+    }
+    appendTable(m_d.LineAry, back.LineAry);
+    appendTable(m_d.CircleAry, back.CircleAry);
+    appendTable(m_d.ArcAry, back.ArcAry);
+    appendTable(m_d.ModelInsertAry, back.ModelInsertAry);
+    appendTable(m_d.LwpAry, back.LwpAry);
+    appendTable(m_d.LwpVerAry, back.LwpVerAry);
+    appendTable(m_d.TextAry, back.TextAry);
+    appendTable(m_d.FaceAry, back.FaceAry);
+    appendTable(m_d.EllipseAry, back.EllipseAry);
+    appendTable(m_d.DimensionAry, back.DimensionAry);
+    appendTable(m_d.SolidAry, back.SolidAry);
+    appendTable(m_d.LeaderAry, back.LeaderAry);
+    appendTable(m_d.SplineAry, back.SplineAry);
+    // The layers the back half added for names it did not find, in its order, unless the front
+    // half added them first: the order in which one reader would have added them.
+    for (std::size_t i = sharedLayers; i < back.LayerAry.size(); ++i) {
+        TLayer& layer = back.LayerAry[i];
+        if (!m_layerIndex.contains(layer.Name)) {
+            m_layerIndex.insert(layer.Name, static_cast<int>(m_d.LayerAry.size()));
+            m_d.LayerAry.push_back(std::move(layer));
+        }
+    }
+}
 
 void DxfReader::indexLayerEntry(std::size_t entry)
 {
@@ -406,7 +881,8 @@ SmallInt DxfReader::layerColor(const QString& layerName)
         const auto it = m_layerIndex.constFind(layerName);
         int index = it != m_layerIndex.cend() ? *it : -1;
         const auto open = static_cast<int>(m_layerEntry);
-        if (m_layerEntryOpen && (index < 0 || open < index) && m_d.LayerAry[m_layerEntry].Name == layerName) {
+        if (m_flags.layerEntryOpen && (index < 0 || open < index)
+            && m_d.LayerAry[m_layerEntry].Name == layerName) {
             index = open;
         } else if (index < 0) {
             m_d.LayerAry.push_back(makeDefaultLayer(layerName));
@@ -422,18 +898,24 @@ void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
 {
     m_scanner = &scanner;
     m_byteCount = byteCount > 0 ? static_cast<std::size_t>(byteCount) : 0;
-    int position = 0;
-    if (m_progress) {
-        m_progress(position, ProgressMaximum);
-    }
-    const std::int64_t expectedPairs = static_cast<std::int64_t>(byteCount) * 65 / 1024;
-    const std::int64_t progressStep = expectedPairs / ProgressMaximum + 1;
-    std::int64_t untilProgress = progressStep;
+    ProgressTicks ticks(m_progress, byteCount);
+    // A second reader that is still at work when this one stops is called off.
+    const auto dropBackHalf = qScopeGuard([this] { m_backHalf.reset(); });
+    constexpr std::size_t NoSplit = std::numeric_limits<std::size_t>::max();
+    std::size_t splitOffset = NoSplit;
 
     std::int64_t n = 0;
     std::string_view codeText;
     std::string_view valueText;
     for (;;) {
+        bool atSplit = false;
+        if (scanner.consumed() >= splitOffset) {
+            atSplit = scanner.consumed() == splitOffset;
+            splitOffset = NoSplit;
+            if (!atSplit) {
+                m_backHalf.reset(); // the pairs stepped over the split offset
+            }
+        }
         const DxfPairScanner::Status status = scanner.next(codeText, valueText);
         if (status == DxfPairScanner::Status::End) {
             return;
@@ -448,20 +930,21 @@ void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
             return;
         }
         ++n;
-        // A countdown rather than n % progressStep: a division per pair would cost more than
-        // the rest of the pair's bookkeeping.
-        if (--untilProgress == 0 && position < ProgressMaximum) {
-            untilProgress = progressStep;
-            ++position;
-            if (m_progress) {
-                m_progress(position, ProgressMaximum);
-            }
-        }
+        ticks.pairRead();
         std::int32_t code = 0;
         if (!parseDxfInteger(codeText, code)) {
             code = NoGroupCode;
         }
         try {
+            if (atSplit) {
+                const SplitStep step = joinBackHalf(scanner, code, valueText, n, ticks);
+                if (step == SplitStep::MergedToEnd) {
+                    return;
+                }
+                if (step != SplitStep::NotTaken) {
+                    continue;
+                }
+            }
             pair(code, valueText);
         } catch (const BadValue&) {
             const QString code2 = text(codeText);
@@ -474,6 +957,12 @@ void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
                 2 * n - 1);
             return;
         }
+        if (code == 2 && m_split && !m_splitTried && m_flags.inEntities) {
+            startBackHalf(scanner);
+            if (m_backHalf) {
+                splitOffset = m_backHalf->offset();
+            }
+        }
     }
 }
 
@@ -484,40 +973,40 @@ void DxfReader::pair(std::int32_t code, std::string_view value)
     }
     // Most pairs are groups of an entity being read: no group 0 or 2, no table or block header
     // open, the version known. Only the entity step has anything to do with them.
-    const bool versionPending = m_headerSeen && m_result.version.isEmpty();
-    if (code != 0 && code != 2 && !versionPending && !m_inLayerTable && !m_inViewTable
-        && !(m_inBlocks && m_blockHeader)) {
-        if (m_blockBody || m_inEntities) {
+    const bool versionPending = m_flags.headerSeen && m_result.version.isEmpty();
+    if (code != 0 && code != 2 && !versionPending && !m_flags.inLayerTable && !m_flags.inViewTable
+        && !(m_flags.inBlocks && m_flags.blockHeader)) {
+        if (m_flags.blockBody || m_flags.inEntities) {
             entityStep(code, value);
         }
         return;
     }
     // Step 1: the version in the header.
-    if (m_headerSeen) {
+    if (m_flags.headerSeen) {
         if (m_result.version.isEmpty()) {
-            if (m_versionMark) {
+            if (m_flags.versionMark) {
                 if (code == 1) {
                     m_result.version = text(value);
                 }
             } else if (code == 9 && value == "$ACADVER") {
-                m_versionMark = true;
+                m_flags.versionMark = true;
             }
         }
     } else if (code == 2 && value == "HEADER") {
-        m_headerSeen = true;
+        m_flags.headerSeen = true;
     }
     // Steps 2 to 4: the LAYER and VIEW tables.
-    if (m_inLayerTable) {
+    if (m_flags.inLayerTable) {
         layerStep(code, value);
     }
-    if (m_inViewTable) {
+    if (m_flags.inViewTable) {
         viewStep(code, value);
     }
-    if (m_tableSeen && code == 2) {
+    if (m_flags.tableSeen && code == 2) {
         if (value == "LAYER") {
-            m_inLayerTable = true;
+            m_flags.inLayerTable = true;
         } else if (value == "VIEW") {
-            m_inViewTable = true;
+            m_flags.inViewTable = true;
         }
     }
     // The group 0 that closes a block or a section is the first group 0 after the last entity
@@ -525,54 +1014,54 @@ void DxfReader::pair(std::int32_t code, std::string_view value)
     // closes; otherwise the last entity of the drawing would keep the by-layer colour.
     const bool closing = code == 0 && (value == "ENDBLK" || value == "ENDSEC");
     bool entitiesDone = false;
-    if (closing && (m_blockBody || m_inEntities)) {
+    if (closing && (m_flags.blockBody || m_flags.inEntities)) {
         entityStep(code, value);
         entitiesDone = true;
     }
     // Step 5: ends.
     if (code == 0) {
         if (value == "TABLE") {
-            m_tableSeen = true;
+            m_flags.tableSeen = true;
         } else if (value == "ENDBLK") {
-            m_blockBody = false;
+            m_flags.blockBody = false;
         } else if (value == "ENDSEC") {
-            m_inBlocks = false;
-            m_inEntities = false;
-            m_blockBody = false;
-            m_viewEntryOpen = false;
+            m_flags.inBlocks = false;
+            m_flags.inEntities = false;
+            m_flags.blockBody = false;
+            m_flags.viewEntryOpen = false;
         }
     }
     // Step 6: the block header.
-    if (m_inBlocks && m_blockHeader) {
+    if (m_flags.inBlocks && m_flags.blockHeader) {
         blockHeaderStep(code, value);
     }
     // Step 7: entities.
-    if ((m_blockBody || m_inEntities) && !entitiesDone) {
+    if ((m_flags.blockBody || m_flags.inEntities) && !entitiesDone) {
         entityStep(code, value);
     }
     // Step 8: block start.
-    if (m_inBlocks && code == 0 && value == "BLOCK") {
+    if (m_flags.inBlocks && code == 0 && value == "BLOCK") {
         appendRecord(m_d.BlockAry);
-        m_blockHeader = true;
+        m_flags.blockHeader = true;
     }
     // Step 9: section start.
     if (code == 2) {
-        if (!m_inBlocks && value == "BLOCKS") {
-            m_inBlocks = true;
-            m_blockHeader = false;
-        } else if (!m_inEntities && value == "ENTITIES") {
-            m_inEntities = true;
+        if (!m_flags.inBlocks && value == "BLOCKS") {
+            m_flags.inBlocks = true;
+            m_flags.blockHeader = false;
+        } else if (!m_flags.inEntities && value == "ENTITIES") {
+            m_flags.inEntities = true;
         }
     }
 }
 
 void DxfReader::layerStep(std::int32_t code, std::string_view value)
 {
-    if (m_layerEntryOpen) {
+    if (m_flags.layerEntryOpen) {
         TLayer& layer = m_d.LayerAry[m_layerEntry];
         switch (code) {
         case 0:
-            m_layerEntryOpen = false;
+            m_flags.layerEntryOpen = false;
             indexLayerEntry(m_layerEntry);
             break;
         case 2:
@@ -599,20 +1088,21 @@ void DxfReader::layerStep(std::int32_t code, std::string_view value)
         }
     }
     if (code == 0 && value == "ENDTAB") {
-        m_inLayerTable = false;
-        m_tableSeen = false;
+        m_flags.inLayerTable = false;
+        m_flags.tableSeen = false;
     }
     if (code == 0 && value == "LAYER") {
         m_d.LayerAry.push_back(makeDefaultLayer(QString()));
+        ++m_layerEntriesRead;
         m_layerEntry = m_d.LayerAry.size() - 1;
-        m_layerEntryOpen = true;
+        m_flags.layerEntryOpen = true;
         m_layerCache.fill({});
     }
 }
 
 void DxfReader::viewStep(std::int32_t code, std::string_view value)
 {
-    if (m_viewEntryOpen) {
+    if (m_flags.viewEntryOpen) {
         TViewTbl& view = m_d.ViewAry.back();
         switch (code) {
         case 2:
@@ -639,12 +1129,12 @@ void DxfReader::viewStep(std::int32_t code, std::string_view value)
     }
     if (code == 0 && value == "VIEW") {
         m_d.ViewAry.emplace_back();
-        m_viewEntryOpen = true;
+        m_flags.viewEntryOpen = true;
     }
     if (code == 0 && value == "ENDTAB") {
-        m_inViewTable = false;
-        m_viewEntryOpen = false;
-        m_tableSeen = false;
+        m_flags.inViewTable = false;
+        m_flags.viewEntryOpen = false;
+        m_flags.tableSeen = false;
     }
 }
 
@@ -653,8 +1143,8 @@ void DxfReader::blockHeaderStep(std::int32_t code, std::string_view value)
     TBlockBlk& block = m_d.BlockAry.back();
     switch (code) {
     case 0:
-        m_blockHeader = false;
-        m_blockBody = true;
+        m_flags.blockHeader = false;
+        m_flags.blockBody = true;
         break;
     case 2:
         block.name = name(value);
@@ -678,12 +1168,7 @@ void DxfReader::blockHeaderStep(std::int32_t code, std::string_view value)
 
 void DxfReader::entityStep(std::int32_t code, std::string_view value)
 {
-    if (m_marks != 0) {
-        fieldStep(static_cast<Kind>(std::countr_zero(m_marks)), code, value);
-    }
-    if (m_vertexReading) {
-        vertexStep(code, value);
-    }
+    finishStep(code, value);
     Kind kind {};
     if (code == 0 && kindOf(value, kind)) {
         startRecord(kind, value);
@@ -1235,7 +1720,7 @@ template <typename T> void setCommonDefaults(T& r)
 
 void DxfReader::startRecord(Kind kind, std::string_view value)
 {
-    const bool block = m_blockBody;
+    const bool block = m_flags.blockBody;
     RecordRef ref {block, 0, 0};
     // Appends a zero-filled record to the table of the record's side, with the common defaults.
     auto start = [&](auto& drawingTable, auto& blockTable, bool setBlockName) -> auto&
@@ -1366,7 +1851,19 @@ DxfReadResult ReadDxfBuffer(TDrawing& drawing, QByteArrayView bytes, const QStri
 DxfReadResult ReadDxfFile(
     TDrawing& drawing, const QString& fileName, TextEncoding encoding, const DxfProgress& progress)
 {
+    DxfSplitControl split;
+    return ReadDxfFile(drawing, fileName, encoding, split, progress);
+}
+
+DxfReadResult ReadDxfFile(TDrawing& drawing, const QString& fileName, TextEncoding encoding,
+    DxfSplitControl& split, const DxfProgress& progress)
+{
+    split.splitOffset = -1;
+    split.merged = false;
     DxfReader reader(drawing, encoding, fileName, progress);
+    if (split.mode != DxfSplitControl::Mode::Never) {
+        reader.allowSplit(split);
+    }
     if (!QFileInfo::exists(fileName)) {
         return reader.close();
     }

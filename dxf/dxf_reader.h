@@ -33,8 +33,31 @@ struct DxfReadResult {
 
 // Reads an ASCII DXF file into the drawing, which it first empties (DrawExtents stays). A missing
 // file gives an empty status and no message. The whole file is decoded in the given encoding.
+// From a file of DxfSplitMinimumBytes on, the back half of the ENTITIES section is read on a
+// second thread into tables of its own and appended; the result is the one read on one thread.
 DxfReadResult ReadDxfFile(
     TDrawing& drawing, const QString& fileName, TextEncoding encoding, const DxfProgress& progress = {});
+
+// The file size from which ReadDxfFile reads the ENTITIES section on two threads.
+inline constexpr qint64 DxfSplitMinimumBytes = 16 * 1024 * 1024;
+
+// Where ReadDxfFile starts its second reader, for tests and benchmarks, and what became of it.
+struct DxfSplitControl {
+    enum class Mode {
+        Auto, ///< as ReadDxfFile: from DxfSplitMinimumBytes on, near the middle of ENTITIES
+        Never, ///< on one thread
+        AtOffset, ///< at the byte offset `offset`, whatever the file size
+    };
+    Mode mode = Mode::Auto;
+    qint64 offset = 0;
+
+    qint64 splitOffset = -1; ///< set by the read: where the second reader started; -1 when none did
+    bool merged = false; ///< set by the read: the second reader's tables were taken
+};
+
+// ReadDxfFile with the second reader placed by the control, which also reports on it.
+DxfReadResult ReadDxfFile(TDrawing& drawing, const QString& fileName, TextEncoding encoding,
+    DxfSplitControl& split, const DxfProgress& progress = {});
 
 // The same read over bytes in memory; fileName only names the file in the message text.
 DxfReadResult ReadDxfBuffer(TDrawing& drawing, QByteArrayView bytes, const QString& fileName,

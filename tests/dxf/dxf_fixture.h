@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include <QByteArray>
+#include <QFile>
+#include <QString>
 
 #include "dxf/drawing_model.h"
 #include "dxf/dxf_reader.h"
@@ -32,6 +34,13 @@ inline DxfReadResult readDxf(
     TDrawing& drawing, const QByteArray& text, TextEncoding encoding = TextEncoding::Ansi)
 {
     return ReadDxfBuffer(drawing, text, QStringLiteral("folder/test.dxf"), encoding);
+}
+
+// Whether a drawing file is ASCII DXF rather than binary DXF.
+inline bool isAsciiDxf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && !file.read(32).startsWith("AutoCAD Binary DXF");
 }
 
 } // namespace zelkova::test

@@ -1,11 +1,9 @@
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -21,6 +19,7 @@
 #include "dxf/tessellation.h"
 #include "tests/dxf/drawing_fixtures.h"
 #include "tests/dxf/dxf_fixture.h"
+#include "tests/dxf/record_comparison.h"
 #include "tests/support/test_data.h"
 
 using namespace zelkova;
@@ -268,12 +267,6 @@ TEST_F(LoadDxfDrawingTest, LayerListOfManyLayers)
     EXPECT_TRUE(r.layers[Count + 1].checked);
 }
 
-bool isAsciiDxf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && !file.read(32).startsWith("AutoCAD Binary DXF");
-}
-
 // Every ASCII drawing of the shared test data loads to a status line and finite extents; the
 // binary ones are refused.
 TEST(LoadSharedDrawings, EveryFileGivesAStatusLine)
@@ -350,57 +343,6 @@ void passesOneByOne(TDrawing& d)
     d.SplineAry.clear();
     CalcDrawExtents(d);
     ResolveEntityPens(d);
-}
-
-bool same(double a, double b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-bool same(const TAcadPoint& a, const TAcadPoint& b)
-{
-    return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z);
-}
-
-template <typename Record> bool sameCommon(const Record& a, const Record& b)
-{
-    return a.bname == b.bname && a.layer == b.layer && a.color == b.color && a.PenColor == b.PenColor
-        && a.code67 == b.code67 && same(a.code210, b.code210) && a.layindex == b.layindex
-        && a.code60 == b.code60;
-}
-
-bool same(const TAcadLineBlk& a, const TAcadLineBlk& b)
-{
-    return sameCommon(a, b) && a.ltype == b.ltype && same(a.st, b.st) && same(a.ed, b.ed)
-        && a.PenStyle == b.PenStyle;
-}
-
-bool same(const TCircleBlk& a, const TCircleBlk& b)
-{
-    return sameCommon(a, b) && a.ltype == b.ltype && same(a.center, b.center) && same(a.hankei, b.hankei)
-        && a.PenStyle == b.PenStyle;
-}
-
-bool same(const TArcBlk& a, const TArcBlk& b)
-{
-    return sameCommon(a, b) && a.ltype == b.ltype && same(a.center, b.center) && same(a.hankei, b.hankei)
-        && same(a.st, b.st) && same(a.ed, b.ed) && a.PenStyle == b.PenStyle;
-}
-
-bool same(const TTextBlk& a, const TTextBlk& b)
-{
-    return sameCommon(a, b) && a.str == b.str && same(a.pt10, b.pt10) && same(a.pt11, b.pt11)
-        && same(a.code40, b.code40) && same(a.code41, b.code41) && same(a.code44, b.code44)
-        && same(a.code50, b.code50) && a.code72 == b.code72 && a.code73 == b.code73 && a.code70 == b.code70
-        && a.code71 == b.code71 && a.mtflag == b.mtflag && a.atflag == b.atflag;
-}
-
-template <typename Record> void expectSameTable(const std::vector<Record>& a, const std::vector<Record>& b)
-{
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        ASSERT_TRUE(same(a[i], b[i])) << "record " << i;
-    }
 }
 
 // Runs the preparation passes on drawing and, on a copy, the passes one by one: the same records,
