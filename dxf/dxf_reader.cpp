@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -825,29 +826,113 @@ template <typename T> void appendTable(std::vector<T>& to, std::vector<T>& from)
     std::vector<T>().swap(from);
 }
 
+// About the bytes that appendTable moves: the back part, and the front part too when the table
+// has to grow for it.
+template <typename T> std::size_t appendCost(const std::vector<T>& to, const std::vector<T>& from)
+{
+    if (to.empty() || from.empty()) {
+        return 0;
+    }
+    const std::size_t total = to.size() + from.size();
+    return (total > to.capacity() ? total : from.size()) * sizeof(T);
+}
+
+// One table's append, and what it costs.
+struct AppendTask {
+    std::size_t cost = 0;
+    std::function<void()> run;
+};
+
+// Runs the tasks, the costlier ones shared out between this thread and a helper thread: the tables
+// are apart, and moving a large drawing's records is worth a second processor.
+void runAppendTasks(std::vector<AppendTask>& tasks)
+{
+    // Below this the helper thread costs more than it saves.
+    constexpr std::size_t HelperMinimumBytes = 1024 * 1024;
+    std::sort(
+        tasks.begin(), tasks.end(), [](const AppendTask& a, const AppendTask& b) { return a.cost > b.cost; });
+    std::vector<AppendTask*> mine;
+    std::vector<AppendTask*> helpers;
+    std::size_t myCost = 0;
+    std::size_t helperCost = 0;
+    for (AppendTask& task : tasks) {
+        if (helperCost < myCost) {
+            helpers.push_back(&task);
+            helperCost += task.cost;
+        } else {
+            mine.push_back(&task);
+            myCost += task.cost;
+        }
+    }
+    std::exception_ptr helperError;
+    std::thread helper;
+    if (helperCost >= HelperMinimumBytes) {
+        try {
+            helper = std::thread([&helpers, &helperError] {
+                try {
+                    for (AppendTask* task : helpers) {
+                        task->run();
+                    }
+                } catch (...) {
+                    helperError = std::current_exception();
+                }
+            });
+        } catch (const std::exception&) {
+            // No thread to be had: this one does it all.
+        }
+    }
+    if (!helper.joinable()) {
+        mine.insert(mine.end(), helpers.begin(), helpers.end());
+    }
+    {
+        const auto joinHelper = qScopeGuard([&helper] {
+            if (helper.joinable()) {
+                helper.join();
+            }
+        });
+        for (AppendTask* task : mine) {
+            task->run();
+        }
+    }
+    if (helperError) {
+        std::rethrow_exception(helperError);
+    }
+}
+
 void DxfReader::mergeBackHalf(TDrawing& back, std::size_t sharedLayers)
 {
+    std::vector<AppendTask> tasks;
+    auto add = [&tasks](auto& to, auto& from) {
+        tasks.push_back({appendCost(to, from), [&to, &from] {
+                             appendTable(to, from);
+                         }});
+    };
     // A polyline's index and its vertices' owner index count in its table.
     const auto polylineBase = static_cast<std::int32_t>(m_d.LwpAry.size());
-    for (TLwpBlk& r : back.LwpAry) {
-        r.ihand += polylineBase;
-    }
-    for (TLwpVer& v : back.LwpVerAry) {
-        v.ihand += polylineBase;
-    }
-    appendTable(m_d.LineAry, back.LineAry);
-    appendTable(m_d.CircleAry, back.CircleAry);
-    appendTable(m_d.ArcAry, back.ArcAry);
-    appendTable(m_d.ModelInsertAry, back.ModelInsertAry);
-    appendTable(m_d.LwpAry, back.LwpAry);
-    appendTable(m_d.LwpVerAry, back.LwpVerAry);
-    appendTable(m_d.TextAry, back.TextAry);
-    appendTable(m_d.FaceAry, back.FaceAry);
-    appendTable(m_d.EllipseAry, back.EllipseAry);
-    appendTable(m_d.DimensionAry, back.DimensionAry);
-    appendTable(m_d.SolidAry, back.SolidAry);
-    appendTable(m_d.LeaderAry, back.LeaderAry);
-    appendTable(m_d.SplineAry, back.SplineAry);
+    tasks.push_back({appendCost(m_d.LwpAry, back.LwpAry), [this, &back, polylineBase] {
+                         for (TLwpBlk& r : back.LwpAry) {
+                             r.ihand += polylineBase;
+                         }
+                         appendTable(m_d.LwpAry, back.LwpAry);
+                     }});
+    tasks.push_back({appendCost(m_d.LwpVerAry, back.LwpVerAry), [this, &back, polylineBase] {
+                         for (TLwpVer& v : back.LwpVerAry) {
+                             v.ihand += polylineBase;
+                         }
+                         appendTable(m_d.LwpVerAry, back.LwpVerAry);
+                     }});
+    add(m_d.LineAry, back.LineAry);
+    add(m_d.CircleAry, back.CircleAry);
+    add(m_d.ArcAry, back.ArcAry);
+    add(m_d.ModelInsertAry, back.ModelInsertAry);
+    add(m_d.TextAry, back.TextAry);
+    add(m_d.FaceAry, back.FaceAry);
+    add(m_d.EllipseAry, back.EllipseAry);
+    add(m_d.DimensionAry, back.DimensionAry);
+    add(m_d.SolidAry, back.SolidAry);
+    add(m_d.LeaderAry, back.LeaderAry);
+    add(m_d.SplineAry, back.SplineAry);
+    runAppendTasks(tasks);
     // The layers the back half added for names it did not find, in its order, unless the front
     // half added them first: the order in which one reader would have added them.
     for (std::size_t i = sharedLayers; i < back.LayerAry.size(); ++i) {
