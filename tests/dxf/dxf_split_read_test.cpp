@@ -339,6 +339,27 @@ TEST_F(SplitReadTest, FaultsAndOddSplitsReadSerially)
                 + dxfLines({"0", "INSERT", "2", "BLOCKS", "0", "BLOCK", "2", "X", "0", "LINE", "10", "3"})
                 + lines + dxfLines({"0", "ENDSEC"}),
             "0\nINSERT", 0, false},
+        {"split_in_a_later_BLOCKS_section",
+            head + lines
+                + dxfLines({"0", "ENDSEC", "0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "0",
+                    "CIRCLE", "40", "1", "0", "LINE", "10", "4", "0", "ENDBLK", "0", "ENDSEC"}),
+            "0\nCIRCLE", 0, false},
+        {"split_after_the_section",
+            head + lines
+                + dxfLines(
+                    {"0", "ENDSEC", "0", "SECTION", "2", "OBJECTS", "0", "LINE", "10", "1", "0", "ENDSEC"}),
+            "0\nLINE\n10", 0, false},
+        {"second_ENTITIES_after_a_block",
+            head + lines
+                + dxfLines({"0", "ENDSEC", "0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "Z", "0",
+                    "ENDBLK", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0", "CIRCLE", "40", "1", "0",
+                    "INSERT", "2", "Z", "0", "ENDSEC"}),
+            "0\nCIRCLE", 0, false},
+        {"layer_table_inside_the_front_half",
+            head + lines
+                + dxfLines({"0", "TABLE", "2", "LAYER", "0", "LAYER", "2", "NEW", "62", "5", "0", "ENDTAB",
+                    "0", "CIRCLE", "8", "NEW", "40", "1", "0", "ENDSEC"}),
+            "0\nCIRCLE", 0, false},
         {"file_ending_inside_ENTITIES", head + lines + dxfLines({"0", "CIRCLE", "8", "C", "10", "1.5"}),
             "0\nCIRCLE", 0, true},
         {"file_without_ENDSEC", head + lines + lines + dxfLines({"0", "EOF"}), "0\nLINE",
