@@ -2,7 +2,7 @@
 //
 // The drawings come from bench/generate_data.sh; the folder is taken from ZELKOVA_BENCH_DATA
 // (default bench/data), and files that are absent are skipped. Run with
-//     dxf_read_bench                      the speed of each file (bytes/s)
+//     dxf_read_bench                      the speed of each file (bytes/s), as read and on one thread
 //     dxf_read_bench --peak-memory FILE   one read, then the process's peak memory against the file size
 #include <cstdio>
 #include <cstring>
@@ -21,14 +21,15 @@ namespace {
 
 using namespace zelkova;
 
-void readFile(benchmark::State& state, const QString& path)
+void readFile(benchmark::State& state, const QString& path, DxfSplitControl::Mode mode)
 {
     const TextEncoding encoding = encodingForDxfVersion(GetDxfVersion(path).version);
     const qint64 size = QFileInfo(path).size();
     std::size_t records = 0;
     for (auto _ : state) {
         auto drawing = std::make_unique<TDrawing>();
-        const DxfReadResult result = ReadDxfFile(*drawing, path, encoding);
+        DxfSplitControl split {mode};
+        const DxfReadResult result = ReadDxfFile(*drawing, path, encoding, split);
         state.PauseTiming();
         if (!result.complete()) {
             state.SkipWithError(result.status.toUtf8().constData());
@@ -64,9 +65,17 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0) {
         return measurePeakMemory(argv[2]);
     }
-    bench::registerPerDrawing("dxf_read_bench", "ReadDxfFile",
-        {"lines_r2000.dxf", "mixed_r2000.dxf", "mixed_r2018.dxf", "small_r2000.dxf", "empty_r2000.dxf"},
-        readFile);
+    const auto files
+        = {"lines_r2000.dxf", "mixed_r2000.dxf", "mixed_r2018.dxf", "small_r2000.dxf", "empty_r2000.dxf"};
+    bench::registerPerDrawing(
+        "dxf_read_bench", "ReadDxfFile", files, [](benchmark::State& state, const QString& path) {
+            readFile(state, path, DxfSplitControl::Mode::Auto);
+        });
+    // The same read kept on one thread, to show what the second reader of a large file gives.
+    bench::registerPerDrawing(
+        "dxf_read_bench", "ReadDxfFileOneThread", files, [](benchmark::State& state, const QString& path) {
+            readFile(state, path, DxfSplitControl::Mode::Never);
+        });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -283,6 +283,8 @@ TEST_F(SplitReadTest, EveryKindAtEveryEntityStart)
     // At an entity start the front reader stands between entities, so the second reader's part
     // is taken nearly everywhere.
     EXPECT_GT(merged, static_cast<int>(entities.starts.size()) / 2);
+    // The second thread decodes in the legacy code page as well.
+    EXPECT_GT(expectSplitsReadSerially(path, TextEncoding::Ansi, splitOffsets(entities, 8)), 0);
 }
 
 // Faults and odd places for the split: the read is the serial one, with its errors and lines,
