@@ -202,58 +202,6 @@ struct SectionFlags {
     bool operator==(const SectionFlags&) const = default;
 };
 
-// Moves the progress callback on by one of ProgressMaximum steps every so many pairs, judged
-// from the file size.
-class ProgressTicks final {
-public:
-    ProgressTicks(const DxfProgress& progress, qint64 byteCount)
-        : m_progress(progress)
-        , m_step(static_cast<std::int64_t>(byteCount) * 65 / 1024 / ProgressMaximum + 1)
-        , m_untilNext(m_step)
-    {
-        if (m_progress) {
-            m_progress(0, ProgressMaximum);
-        }
-    }
-
-    // A countdown rather than n % step: a division per pair would cost more than the rest of the
-    // pair's bookkeeping.
-    void pairRead()
-    {
-        if (--m_untilNext == 0 && m_position < ProgressMaximum) {
-            tick();
-        }
-    }
-
-    // The same as count calls of pairRead.
-    void pairsRead(std::int64_t count)
-    {
-        while (count > 0 && m_position < ProgressMaximum) {
-            if (count < m_untilNext) {
-                m_untilNext -= count;
-                return;
-            }
-            count -= m_untilNext;
-            tick();
-        }
-    }
-
-private:
-    void tick()
-    {
-        m_untilNext = m_step;
-        ++m_position;
-        if (m_progress) {
-            m_progress(m_position, ProgressMaximum);
-        }
-    }
-
-    const DxfProgress& m_progress;
-    const std::int64_t m_step;
-    std::int64_t m_untilNext;
-    int m_position = 0;
-};
-
 // How the reader of the back half of ENTITIES came out.
 struct BackHalfResult {
     bool read = false; ///< it came to its end without a failure and may be taken
@@ -311,12 +259,15 @@ private:
         Merged, ///< the back half was taken; the scan goes on after it
         MergedToEnd, ///< the back half was taken and reached the end of the file
     };
+    struct SplitJoin {
+        SplitStep step = SplitStep::NotTaken;
+        std::int64_t pairs = 0; ///< the pairs the back half read beyond the one at the split offset
+    };
 
     // Starts the second reader, if the file and the state allow it, at the pair after which
     // ENTITIES begins.
     void startBackHalf(const DxfPairScanner& scanner);
-    SplitStep joinBackHalf(DxfPairScanner& scanner, std::int32_t code, std::string_view value,
-        std::int64_t& pairCount, ProgressTicks& ticks);
+    SplitJoin joinBackHalf(DxfPairScanner& scanner, std::int32_t code, std::string_view value);
     void mergeBackHalf(TDrawing& back, std::size_t sharedLayers);
     // In ENTITIES, with no table, block or header variable open: the groups that come next can
     // change nothing but entity records and added layers until a group 0 or 2 comes.
@@ -329,7 +280,9 @@ private:
     // No record open, no vertex run, no leader vertex: nothing carries over to the next entity.
     bool betweenEntities() const { return m_marks == 0 && !m_vertexReading && m_leaderVertex == -1; }
 
-    void pair(std::int32_t code, std::string_view value);
+    // Inlined into both pair loops: a call per pair costs the front reader more than the second
+    // reader saves on a small file.
+    Q_ALWAYS_INLINE void pair(std::int32_t code, std::string_view value);
     void layerStep(std::int32_t code, std::string_view value);
     void viewStep(std::int32_t code, std::string_view value);
     void blockHeaderStep(std::int32_t code, std::string_view value);
@@ -782,13 +735,13 @@ void DxfReader::runBackHalf(
     result.pairs = pairs;
 }
 
-DxfReader::SplitStep DxfReader::joinBackHalf(DxfPairScanner& scanner, std::int32_t code,
-    std::string_view value, std::int64_t& pairCount, ProgressTicks& ticks)
+DxfReader::SplitJoin DxfReader::joinBackHalf(
+    DxfPairScanner& scanner, std::int32_t code, std::string_view value)
 {
     Kind kind {};
     if (code != 0 || !kindOf(value, kind) || !m_backHalf->startsFrom(*this)) {
         m_backHalf.reset();
-        return SplitStep::NotTaken;
+        return {SplitStep::NotTaken};
     }
     // The pair that starts the back half's first record finishes the front's last one here; what
     // is left of it, starting the record, is the back reader's first step.
@@ -796,22 +749,20 @@ DxfReader::SplitStep DxfReader::joinBackHalf(DxfPairScanner& scanner, std::int32
     if (!betweenEntities() || !m_backHalf->wait().read) {
         m_backHalf.reset();
         startRecord(kind, value);
-        return SplitStep::Read;
+        return {SplitStep::Read};
     }
     const BackHalfResult back = m_backHalf->wait();
     const std::size_t stopOffset = m_backHalf->offset() + back.stopOffset;
     mergeBackHalf(m_backHalf->tables(), m_backHalf->sharedLayers());
     m_backHalf.reset();
     m_split->merged = true;
-    // The pair at the split offset was counted here already.
-    pairCount += back.pairs - 1;
-    ticks.pairsRead(back.pairs - 1);
+    // The pair at the split offset was counted by the caller already.
     if (back.atEnd) {
-        return SplitStep::MergedToEnd;
+        return {SplitStep::MergedToEnd, back.pairs - 1};
     }
     m_flags.inEntities = false; // what the ENDSEC pair left
     scanner.skipTo(stopOffset); // a failed seek shows in the next scan as a read error
-    return SplitStep::Merged;
+    return {SplitStep::Merged, back.pairs - 1};
 }
 
 // Appends the records of from to to and frees from's storage.
@@ -983,7 +934,13 @@ void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
 {
     m_scanner = &scanner;
     m_byteCount = byteCount > 0 ? static_cast<std::size_t>(byteCount) : 0;
-    ProgressTicks ticks(m_progress, byteCount);
+    int position = 0;
+    if (m_progress) {
+        m_progress(position, ProgressMaximum);
+    }
+    const std::int64_t expectedPairs = static_cast<std::int64_t>(byteCount) * 65 / 1024;
+    const std::int64_t progressStep = expectedPairs / ProgressMaximum + 1;
+    std::int64_t untilProgress = progressStep;
     // A second reader that is still at work when this one stops is called off.
     const auto dropBackHalf = qScopeGuard([this] { m_backHalf.reset(); });
     constexpr std::size_t NoSplit = std::numeric_limits<std::size_t>::max();
@@ -994,7 +951,7 @@ void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
     std::string_view valueText;
     for (;;) {
         bool atSplit = false;
-        if (scanner.consumed() >= splitOffset) {
+        if (splitOffset != NoSplit && scanner.consumed() >= splitOffset) {
             atSplit = scanner.consumed() == splitOffset;
             splitOffset = NoSplit;
             if (!atSplit) {
@@ -1015,18 +972,40 @@ void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
             return;
         }
         ++n;
-        ticks.pairRead();
+        // A countdown rather than n % progressStep: a division per pair would cost more than
+        // the rest of the pair's bookkeeping.
+        if (--untilProgress == 0 && position < ProgressMaximum) {
+            untilProgress = progressStep;
+            ++position;
+            if (m_progress) {
+                m_progress(position, ProgressMaximum);
+            }
+        }
         std::int32_t code = 0;
         if (!parseDxfInteger(codeText, code)) {
             code = NoGroupCode;
         }
         try {
             if (atSplit) {
-                const SplitStep step = joinBackHalf(scanner, code, valueText, n, ticks);
-                if (step == SplitStep::MergedToEnd) {
+                const SplitJoin join = joinBackHalf(scanner, code, valueText);
+                // The back half's pairs count as read here, with the progress steps they make.
+                n += join.pairs;
+                for (std::int64_t left = join.pairs; left > 0 && position < ProgressMaximum;) {
+                    if (left < untilProgress) {
+                        untilProgress -= left;
+                        break;
+                    }
+                    left -= untilProgress;
+                    untilProgress = progressStep;
+                    ++position;
+                    if (m_progress) {
+                        m_progress(position, ProgressMaximum);
+                    }
+                }
+                if (join.step == SplitStep::MergedToEnd) {
                     return;
                 }
-                if (step != SplitStep::NotTaken) {
+                if (join.step != SplitStep::NotTaken) {
                     continue;
                 }
             }
