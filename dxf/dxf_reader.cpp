@@ -381,9 +381,10 @@ private:
         if (table.size() == table.capacity()) {
             std::size_t room = std::max<std::size_t>(GrowStep, 2 * table.capacity());
             const std::size_t consumed = m_scanner ? m_scanner->consumed() : 0;
-            if (table.size() >= 4 * GrowStep && consumed > 0 && m_byteCount > consumed) {
-                const double expected = static_cast<double>(table.size()) * static_cast<double>(m_byteCount)
-                    / static_cast<double>(consumed) * 1.05;
+            if (table.size() >= 4 * GrowStep && consumed > m_projectedFrom && m_byteCount > consumed) {
+                const double expected = static_cast<double>(table.size())
+                    * static_cast<double>(m_byteCount - m_projectedFrom)
+                    / static_cast<double>(consumed - m_projectedFrom) * 1.05;
                 room = std::clamp(static_cast<std::size_t>(expected) + GrowStep, room, 16 * table.capacity());
             }
             table.reserve(room);
@@ -447,6 +448,10 @@ private:
     DxfReadResult m_result;
     const DxfPairScanner* m_scanner = nullptr;
     std::size_t m_byteCount = 0;
+    // Where the text that the tables grow with begins: the start of ENTITIES once a second reader
+    // reads its back half, so that the front's tables leave room for the back half's records as
+    // well and taking them in moves none of the front's.
+    std::size_t m_projectedFrom = 0;
     NameTable m_names;
     NameTable m_upperNames;
     // First LayerAry index of each name, over every layer but the open table entry: that one is
@@ -680,6 +685,7 @@ void DxfReader::startBackHalf(const DxfPairScanner& scanner)
     auto job = std::make_unique<BackHalfJob>(*this, m_fileName, offset, m_byteCount);
     if (job->start()) {
         m_backHalf = std::move(job);
+        m_projectedFrom = here;
         m_split->splitOffset = static_cast<qint64>(offset);
     }
 }
