@@ -578,6 +578,10 @@ DxfReader::DxfReader(TDrawing& tables, const DxfReader& front)
     , m_encoding(front.m_encoding)
     , m_fileName(front.m_fileName)
     , m_progress(noProgress())
+    // The names met so far are shared as one reader shares them among its records: the passes
+    // look layers up by their strings' storage.
+    , m_names(front.m_names)
+    , m_upperNames(front.m_upperNames)
     , m_layerIndex(front.m_layerIndex)
     , m_flags(front.m_flags)
     , m_layerEntry(front.m_layerEntry)
@@ -682,7 +686,12 @@ void DxfReader::startBackHalf(const DxfPairScanner& scanner)
     if (offset == NoOffset) {
         return;
     }
-    auto job = std::make_unique<BackHalfJob>(*this, m_fileName, offset, m_byteCount);
+    std::unique_ptr<BackHalfJob> job;
+    try {
+        job = std::make_unique<BackHalfJob>(*this, m_fileName, offset, m_byteCount);
+    } catch (const std::bad_alloc&) {
+        return; // the read goes on on this thread, which may still have the memory it needs
+    }
     if (job->start()) {
         m_backHalf = std::move(job);
         m_projectedFrom = here;
