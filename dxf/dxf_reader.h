@@ -46,10 +46,10 @@ struct DxfSplitControl {
     enum class Mode {
         Auto, ///< as ReadDxfFile: from DxfSplitMinimumBytes on, near the middle of ENTITIES
         Never, ///< on one thread
-        AtOffset, ///< at the byte offset `offset`, whatever the file size
+        AtOffset, ///< at `offset`, whatever the file size, if ENTITIES begins before it
     };
     Mode mode = Mode::Auto;
-    qint64 offset = 0;
+    qint64 offset = 0; ///< with AtOffset: the byte offset of the line the second reader starts at
 
     qint64 splitOffset = -1; ///< set by the read: where the second reader started; -1 when none did
     bool merged = false; ///< set by the read: the second reader's tables were taken
@@ -59,7 +59,8 @@ struct DxfSplitControl {
 DxfReadResult ReadDxfFile(TDrawing& drawing, const QString& fileName, TextEncoding encoding,
     DxfSplitControl& split, const DxfProgress& progress = {});
 
-// The same read over bytes in memory; fileName only names the file in the message text.
+// The same read over bytes in memory, on one thread; fileName only names the file in the message
+// text.
 DxfReadResult ReadDxfBuffer(TDrawing& drawing, QByteArrayView bytes, const QString& fileName,
     TextEncoding encoding, const DxfProgress& progress = {});
 

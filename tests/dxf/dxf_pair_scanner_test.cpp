@@ -248,6 +248,64 @@ TEST(DxfPairScanner, ReadFailurePartWay)
     }
 }
 
+// skipTo passes over bytes unscanned: from there the steps are those of the whole scan, over a
+// buffer or a device, within the current chunk or chunks ahead; a device that cannot seek ends
+// the scan in a read error, and an offset behind the scan is refused.
+TEST(DxfPairScanner, SkipToGoesOnAsTheWholeScan)
+{
+    const QByteArray text = filler(3 * Chunk + 12345) + "0\r\nEOF\r\n";
+    DxfPairScanner whole(text);
+    const std::vector<Step> expected = scanAll(whole);
+    struct Case {
+        const char* name;
+        std::size_t readFirst; // pairs read before the skip
+        std::size_t skipTo; // the step whose pair comes next
+    };
+    const std::size_t last = expected.size() - 2;
+    const Case cases[] = {
+        {"within_the_first_chunk", 2, 5},
+        {"to_the_next_pair", 7, 7},
+        {"chunks_ahead", 3, last - 3},
+        {"to_the_last_pair", 40, last},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t offset = expected[c.skipTo - 1].consumed;
+        QBuffer buffer;
+        buffer.setData(text);
+        buffer.open(QIODevice::ReadOnly);
+        DxfPairScanner overBuffer(text);
+        DxfPairScanner overDevice(buffer);
+        for (DxfPairScanner* scanner : {&overBuffer, &overDevice}) {
+            const std::vector<Step> first = [&] {
+                std::vector<Step> steps;
+                std::string_view code;
+                std::string_view value;
+                while (steps.size() < c.readFirst) {
+                    scanner->next(code, value);
+                    steps.push_back(
+                        {Status::Pair, std::string(code), std::string(value), scanner->consumed()});
+                }
+                return steps;
+            }();
+            ASSERT_EQ(first.back(), expected[c.readFirst - 1]);
+            EXPECT_FALSE(scanner->skipTo(scanner->consumed() - 1));
+            ASSERT_TRUE(scanner->skipTo(offset));
+            EXPECT_EQ(scanner->consumed(), offset);
+            const std::vector<Step> rest = scanAll(*scanner);
+            ASSERT_EQ(rest,
+                std::vector<Step>(expected.begin() + static_cast<std::ptrdiff_t>(c.skipTo), expected.end()));
+        }
+    }
+    TestDevice pipe(text, 4096, true);
+    DxfPairScanner overPipe(pipe);
+    std::string_view code;
+    std::string_view value;
+    ASSERT_EQ(overPipe.next(code, value), Status::Pair);
+    EXPECT_FALSE(overPipe.skipTo(2 * Chunk));
+    EXPECT_EQ(overPipe.next(code, value), Status::ReadError);
+}
+
 TEST(DxfPairScanner, StoppingPartWayLeavesTheDeviceAlone)
 {
     // The version probe stops after a few pairs; a scanner destroyed while reading ahead must
