@@ -1,6 +1,7 @@
 #include "dxf/load_sequence.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include <QFileInfo>
@@ -12,7 +13,7 @@
 #include "dxf/layer_lookup.h"
 #include "dxf/polyline_segments.h"
 #include "dxf/tessellation.h"
-#include "platform/base/heap_trim.h"
+#include "platform/base/background_release.h"
 #include "platform/base/page_population.h"
 
 namespace zelkova {
@@ -78,15 +79,15 @@ void RunPreparationPasses(TDrawing& d, std::size_t maxExpandedRecords)
         throw std::length_error("the block references expand to too many records");
     }
     reserveForPasses(d, expanded);
+    BackgroundRelease consumed;
     // The passes fill hundreds of megabytes of the tables just grown; their pages are mapped in on
-    // the side meanwhile.
-    const BackgroundPagePopulation pagesAhead({unfilledPart(d.LineAry), unfilledPart(d.ArcAry),
-        unfilledPart(d.CircleAry), unfilledPart(d.TextAry)});
+    // the side meanwhile, up to the closing sweep, which appends nothing.
+    std::optional<BackgroundPagePopulation> pagesAhead(std::in_place,
+        std::vector<BackgroundPagePopulation::Range> {unfilledPart(d.LineAry), unfilledPart(d.ArcAry),
+            unfilledPart(d.CircleAry), unfilledPart(d.TextAry)});
     if (!d.LwpAry.empty()) {
         PolylinesToSegments(d);
-        empty(d.LwpAry);
-        empty(d.LwpVerAry);
-        returnFreedHeapMemory();
+        consumed.release(d.LwpAry, d.LwpVerAry);
     }
     if (!d.EllipseAry.empty()) {
         EllipsesToSegments(d, CurveStep);
@@ -113,10 +114,7 @@ void RunPreparationPasses(TDrawing& d, std::size_t maxExpandedRecords)
             // was appended before the failure.
         }
     }
-    empty(d.BlkInsertAry);
-    empty(d.ModelInsertAry);
-    empty(d.BlockAry);
-    returnFreedHeapMemory();
+    consumed.release(d.BlkInsertAry, d.ModelInsertAry, d.BlockAry);
     if (!d.FaceAry.empty()) {
         FacesToSegments(d);
         empty(d.FaceAry);
@@ -133,6 +131,7 @@ void RunPreparationPasses(TDrawing& d, std::size_t maxExpandedRecords)
         SplinesToSegments(d);
         empty(d.SplineAry);
     }
+    pagesAhead.reset();
     MapExtentsAndPens(d, ocsSegments);
 }
 
