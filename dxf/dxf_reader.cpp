@@ -875,18 +875,16 @@ void DxfReader::mergeBackHalf(TDrawing& back, std::size_t sharedLayers)
     };
     // A polyline's index and its vertices' owner index count in its table.
     const auto polylineBase = static_cast<std::int32_t>(m_d.LwpAry.size());
-    tasks.push_back({appendCost(m_d.LwpAry, back.LwpAry), [this, &back, polylineBase] {
-                         for (TLwpBlk& r : back.LwpAry) {
-                             r.ihand += polylineBase;
-                         }
-                         appendTable(m_d.LwpAry, back.LwpAry);
-                     }});
-    tasks.push_back({appendCost(m_d.LwpVerAry, back.LwpVerAry), [this, &back, polylineBase] {
-                         for (TLwpVer& v : back.LwpVerAry) {
-                             v.ihand += polylineBase;
-                         }
-                         appendTable(m_d.LwpVerAry, back.LwpVerAry);
-                     }});
+    auto addOwnedByPolylines = [&tasks, polylineBase](auto& to, auto& from) {
+        tasks.push_back({appendCost(to, from), [&to, &from, polylineBase] {
+                             for (auto& r : from) {
+                                 r.ihand += polylineBase;
+                             }
+                             appendTable(to, from);
+                         }});
+    };
+    addOwnedByPolylines(m_d.LwpAry, back.LwpAry);
+    addOwnedByPolylines(m_d.LwpVerAry, back.LwpVerAry);
     add(m_d.LineAry, back.LineAry);
     add(m_d.CircleAry, back.CircleAry);
     add(m_d.ArcAry, back.ArcAry);

@@ -175,7 +175,8 @@ void appendEntityGroup(DxfText& t, int i)
     t("0", "MTEXT")("8", missing).point(10, x, 6, 0)("40", 1)("3", "第一行 ")("1", "\\P終わり")("71", "5");
     t("0", "TEXT")("8", "0").point(10, x, 7, 0)("40", 1); // no string: dropped
     t("0", "INSERT")("8", also)("66", "1")("2", "B1").point(10, x, 8, 0)("41", 2)("42", 2)("50", 30);
-    t("0", "ATTRIB")("8", "0").point(10, x, 8, 0)("40", 1)("1", "A" + std::to_string(i))("74", "2");
+    t("0", "ATTRIB")("8", "0").point(10, x, 8, 0)("40", 1)("1", std::string("A").append(std::to_string(i)))(
+        "74", "2");
     t("0", "ATTRIB")("8", "RED").point(10, x, 9, 0)("40", 1)("1", "属性")("70", "1");
     t("0", "SEQEND")("8", "0");
     t("0", "3DFACE")("8", "0")
