@@ -451,6 +451,16 @@ void copyDefinition(TDrawing& d, LayerColors& colors, const Expansion& e)
     });
 }
 
+// The copy rule for each reference, in order, with the room for their records taken first.
+void copyDefinitions(TDrawing& d, const std::vector<Expansion>& expansions)
+{
+    reserveFor(d, expansions);
+    LayerColors colors(d);
+    for (const Expansion& e : expansions) {
+        copyDefinition(d, colors, e);
+    }
+}
+
 // A dimension's picture: the definition's own records at their own coordinates, layers and
 // colours; solids as the triangle of their first three corners; circles are left out.
 void copyDimensionPicture(TDrawing& d, const DefinitionRecords& records)
@@ -479,11 +489,7 @@ void expandNested(TDrawing& drawing, std::span<const NameEntry* const> entries)
             expansions.push_back(expansionOf(drawing, *entries[i], drawing.BlkInsertAry[i]));
         }
     }
-    reserveFor(drawing, expansions);
-    LayerColors colors(drawing);
-    for (const Expansion& e : expansions) {
-        copyDefinition(drawing, colors, e);
-    }
+    copyDefinitions(drawing, expansions);
 }
 
 } // namespace
@@ -548,11 +554,7 @@ void BlockExpansion::expandModelInserts(TDrawing& drawing) const
             expansions.push_back(expansionOf(drawing, *entry, drawing.ModelInsertAry[i]));
         }
     }
-    reserveFor(drawing, expansions);
-    LayerColors colors(drawing);
-    for (const Expansion& e : expansions) {
-        copyDefinition(drawing, colors, e);
-    }
+    copyDefinitions(drawing, expansions);
 }
 
 void BlockExpansion::expandBlocks(TDrawing& drawing) const

@@ -1,13 +1,12 @@
 #include "dxf/closing_sweep.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
 #include <type_traits>
 
 #include "dxf/color_mapping.h"
 #include "dxf/draw_extents.h"
 #include "dxf/tessellation.h"
+#include "platform/base/side_by_side.h"
 #include "platform/base/vector_state.h"
 
 namespace zelkova {
@@ -82,20 +81,14 @@ void MapExtentsAndPens(TDrawing& d, std::size_t ocsSegments)
         // one sweep (see ExtentsBuilder::join).
         const std::size_t middle = records / 2;
         ExtentsBuilder backExtents(d);
-        std::exception_ptr backFailure;
-        {
-            std::jthread back([&] {
-                try {
-                    sweep(d, ocsSegments, {middle, records}, backExtents);
-                } catch (...) {
-                    backFailure = std::current_exception(); // out of memory: the load fails as a whole
-                }
+        // A failure (out of memory) fails the load as a whole.
+        runSideBySide(
+            [&] {
+                sweep(d, ocsSegments, {middle, records}, backExtents);
+            },
+            [&] {
+                sweep(d, ocsSegments, {0, middle}, extents);
             });
-            sweep(d, ocsSegments, {0, middle}, extents);
-        }
-        if (backFailure) {
-            std::rethrow_exception(backFailure);
-        }
         if (backExtents.tookNotANumber()) {
             visitRecords(
                 d, {middle, records}, false, [&](const auto& record, std::size_t) { extents.add(record); });

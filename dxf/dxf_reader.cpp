@@ -24,6 +24,7 @@
 #include "dxf/dxf_constants.h"
 #include "dxf/dxf_number.h"
 #include "dxf/dxf_pair_scanner.h"
+#include "platform/base/side_by_side.h"
 
 namespace zelkova {
 
@@ -761,12 +762,12 @@ DxfReader::SplitJoin DxfReader::joinBackHalf(
     // The pair that starts the back half's first record finishes the front's last one here; what
     // is left of it, starting the record, is the back reader's first step.
     finishStep(code, value);
-    if (!betweenEntities() || !m_backHalf->wait().read) {
+    const BackHalfResult back = m_backHalf->wait();
+    if (!betweenEntities() || !back.read) {
         m_backHalf.reset();
         startRecord(kind, value);
         return {SplitStep::Read};
     }
-    const BackHalfResult back = m_backHalf->wait();
     const std::size_t stopOffset = m_backHalf->offset() + back.stopOffset;
     mergeBackHalf(m_backHalf->tables(), m_backHalf->sharedLayers());
     m_backHalf.reset();
@@ -830,39 +831,17 @@ void runAppendTasks(std::vector<AppendTask>& tasks)
             myCost += task.cost;
         }
     }
-    std::exception_ptr helperError;
-    std::thread helper;
-    if (helperCost >= HelperMinimumBytes) {
-        try {
-            helper = std::thread([&helpers, &helperError] {
-                try {
-                    for (AppendTask* task : helpers) {
-                        task->run();
-                    }
-                } catch (...) {
-                    helperError = std::current_exception();
-                }
-            });
-        } catch (const std::exception&) {
-            // No thread to be had: this one does it all.
-        }
-    }
-    if (!helper.joinable()) {
-        mine.insert(mine.end(), helpers.begin(), helpers.end());
-    }
-    {
-        const auto joinHelper = qScopeGuard([&helper] {
-            if (helper.joinable()) {
-                helper.join();
-            }
-        });
-        for (AppendTask* task : mine) {
+    auto runAll = [](const std::vector<AppendTask*>& list) {
+        for (AppendTask* task : list) {
             task->run();
         }
+    };
+    if (helperCost < HelperMinimumBytes) {
+        runAll(mine);
+        runAll(helpers);
+        return;
     }
-    if (helperError) {
-        std::rethrow_exception(helperError);
-    }
+    runSideBySide([&] { runAll(helpers); }, [&] { runAll(mine); });
 }
 
 void DxfReader::mergeBackHalf(TDrawing& back, std::size_t sharedLayers)
@@ -954,6 +933,13 @@ void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
     const std::int64_t expectedPairs = static_cast<std::int64_t>(byteCount) * 65 / 1024;
     const std::int64_t progressStep = expectedPairs / ProgressMaximum + 1;
     std::int64_t untilProgress = progressStep;
+    auto stepProgress = [&] {
+        untilProgress = progressStep;
+        ++position;
+        if (m_progress) {
+            m_progress(position, ProgressMaximum);
+        }
+    };
     // A second reader that is still at work when this one stops is called off.
     const auto dropBackHalf = qScopeGuard([this] { m_backHalf.reset(); });
     constexpr std::size_t NoSplit = std::numeric_limits<std::size_t>::max();
@@ -988,11 +974,7 @@ void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
         // A countdown rather than n % progressStep: a division per pair would cost more than
         // the rest of the pair's bookkeeping.
         if (--untilProgress == 0 && position < ProgressMaximum) {
-            untilProgress = progressStep;
-            ++position;
-            if (m_progress) {
-                m_progress(position, ProgressMaximum);
-            }
+            stepProgress();
         }
         std::int32_t code = 0;
         if (!parseDxfInteger(codeText, code)) {
@@ -1009,11 +991,7 @@ void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
                         break;
                     }
                     left -= untilProgress;
-                    untilProgress = progressStep;
-                    ++position;
-                    if (m_progress) {
-                        m_progress(position, ProgressMaximum);
-                    }
+                    stepProgress();
                 }
                 if (join.step == SplitStep::MergedToEnd) {
                     return;
