@@ -361,6 +361,14 @@ private:
     {
         return polyline.block ? m_d.BlkLwpVerAry : m_d.LwpVerAry;
     }
+    // The last vertex of the polyline's vertex table when it is the polyline's own, else null: a
+    // y, z or bulge read before the polyline's first vertex must not change the polyline before.
+    TLwpVer* ownLastVertex(const RecordRef& polyline)
+    {
+        std::vector<TLwpVer>& vertices = vertexTable(polyline);
+        const TLwpBlk& owner = polyline.block ? m_d.BlkLwpAry[polyline.index] : m_d.LwpAry[polyline.index];
+        return !vertices.empty() && vertices.back().ihand == owner.ihand ? &vertices.back() : nullptr;
+    }
 
     template <typename T> T& record(std::vector<T>& drawingTable, std::vector<T>& blockTable, Kind kind)
     {
@@ -1391,7 +1399,6 @@ void DxfReader::lwPolylineField(std::int32_t code, std::string_view value)
 {
     const RecordRef& ref = m_ref[KindLwPolyline];
     TLwpBlk& r = record(m_d.LwpAry, m_d.BlkLwpAry, KindLwPolyline);
-    std::vector<TLwpVer>& vertices = vertexTable(ref);
     switch (code) {
     case 0:
         finish(KindLwPolyline);
@@ -1403,13 +1410,13 @@ void DxfReader::lwPolylineField(std::int32_t code, std::string_view value)
         break;
     }
     case 20:
-        if (!vertices.empty()) {
-            vertices.back().code10.y = real(value);
+        if (TLwpVer* vertex = ownLastVertex(ref)) {
+            vertex->code10.y = real(value);
         }
         break;
     case 42:
-        if (!vertices.empty()) {
-            vertices.back().code42 = real(value);
+        if (TLwpVer* vertex = ownLastVertex(ref)) {
+            vertex->code42 = real(value);
         }
         break;
     default:
@@ -1436,7 +1443,7 @@ void DxfReader::polylineField(std::int32_t code, std::string_view value)
 
 void DxfReader::vertexStep(std::int32_t code, std::string_view value)
 {
-    std::vector<TLwpVer>& vertices = vertexTable(m_ref[KindPolyline]);
+    const RecordRef& polyline = m_ref[KindPolyline];
     switch (code) {
     case 0:
         if (value == "SEQEND") {
@@ -1444,21 +1451,21 @@ void DxfReader::vertexStep(std::int32_t code, std::string_view value)
         }
         break;
     case 10:
-        appendVertex(m_ref[KindPolyline], real(value), 0.0);
+        appendVertex(polyline, real(value), 0.0);
         break;
     case 20:
-        if (!vertices.empty()) {
-            vertices.back().code10.y = real(value);
+        if (TLwpVer* vertex = ownLastVertex(polyline)) {
+            vertex->code10.y = real(value);
         }
         break;
     case 30:
-        if (!vertices.empty()) {
-            vertices.back().code10.z = real(value);
+        if (TLwpVer* vertex = ownLastVertex(polyline)) {
+            vertex->code10.z = real(value);
         }
         break;
     case 42:
-        if (!vertices.empty()) {
-            vertices.back().code42 = real(value);
+        if (TLwpVer* vertex = ownLastVertex(polyline)) {
+            vertex->code42 = real(value);
         }
         break;
     default:

@@ -457,6 +457,28 @@ TEST(ReadDxf, PolylineWithVertices)
     EXPECT_TRUE(d.LwpVerAry.empty());
 }
 
+TEST(ReadDxf, VertexGroupsBeforeAPolylinesFirstVertexLeaveThePolylineBeforeAlone)
+{
+    // A y, z or bulge with no vertex of its own polyline yet is dropped; the one before keeps its
+    // vertices, and the vertices that follow are read as usual.
+    const QByteArray text = entitiesSection(dxfLines({
+        "0", "LWPOLYLINE", "8", "P", "10", "1", "20", "2", //
+        "0", "LWPOLYLINE", "8", "P", "20", "-9", "42", "0.5", "10", "3", "20", "4", //
+        "0", "POLYLINE", "8", "P", "66", "1", //
+        "0", "VERTEX", "20", "-8", "30", "-7", "42", "0.25", "10", "5", "20", "6", //
+        "0", "SEQEND", //
+    }));
+    TDrawing d;
+    ASSERT_EQ(readDxf(d, text).status, QString());
+    ASSERT_EQ(d.LwpVerAry.size(), 3u);
+    EXPECT_EQ(d.LwpVerAry[0].code10, (TAcadPoint {1, 2, 0}));
+    EXPECT_EQ(d.LwpVerAry[0].code42, 0.0);
+    EXPECT_EQ(d.LwpVerAry[1].code10, (TAcadPoint {3, 4, 0}));
+    EXPECT_EQ(d.LwpVerAry[1].code42, 0.0);
+    EXPECT_EQ(d.LwpVerAry[2].code10, (TAcadPoint {5, 6, 0}));
+    EXPECT_EQ(d.LwpVerAry[2].code42, 0.0);
+}
+
 TEST(ReadDxf, PolylineHeaderWithoutVerticesStaysActive)
 {
     // The header keeps its mark, so it takes the groups of the text that follows; the text,
