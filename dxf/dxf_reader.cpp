@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <exception>
@@ -11,9 +10,11 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <QFile>
@@ -239,7 +240,7 @@ public:
     // that closes the section, at the end of the text, or as soon as anything other than entities
     // would be read: the second reader does its part only where it is sure to do what the
     // front reader would do in its place.
-    void runBackHalf(DxfPairScanner& scanner, std::size_t byteCount, const std::atomic<bool>& cancel,
+    void runBackHalf(DxfPairScanner& scanner, std::size_t byteCount, const std::stop_token& cancel,
         BackHalfResult& result);
     void setFailure(const QString& status, const QString& message, qint64 line = 0)
     {
@@ -357,6 +358,10 @@ private:
 
     // Appends a vertex to the vertex table of the polyline's side.
     void appendVertex(const RecordRef& polyline, double x, double z);
+    const TLwpBlk& polylineRecord(const RecordRef& polyline) const
+    {
+        return polyline.block ? m_d.BlkLwpAry[polyline.index] : m_d.LwpAry[polyline.index];
+    }
     std::vector<TLwpVer>& vertexTable(const RecordRef& polyline)
     {
         return polyline.block ? m_d.BlkLwpVerAry : m_d.LwpVerAry;
@@ -366,8 +371,10 @@ private:
     TLwpVer* ownLastVertex(const RecordRef& polyline)
     {
         std::vector<TLwpVer>& vertices = vertexTable(polyline);
-        const TLwpBlk& owner = polyline.block ? m_d.BlkLwpAry[polyline.index] : m_d.LwpAry[polyline.index];
-        return !vertices.empty() && vertices.back().ihand == owner.ihand ? &vertices.back() : nullptr;
+        if (vertices.empty() || vertices.back().ihand != polylineRecord(polyline).ihand) {
+            return nullptr;
+        }
+        return &vertices.back();
     }
 
     template <typename T> T& record(std::vector<T>& drawingTable, std::vector<T>& blockTable, Kind kind)
@@ -503,13 +510,7 @@ public:
         , m_sharedLayers(front.m_d.LayerAry.size())
     {
     }
-    ~BackHalfJob()
-    {
-        m_cancel.store(true, std::memory_order_relaxed);
-        if (m_thread.joinable()) {
-            m_thread.join();
-        }
-    }
+    ~BackHalfJob() = default; // the reader is called off and waited for
 
     BackHalfJob(const BackHalfJob&) = delete;
     BackHalfJob& operator=(const BackHalfJob&) = delete;
@@ -518,7 +519,7 @@ public:
     bool start()
     {
         try {
-            m_thread = std::thread([this] { read(); });
+            m_thread = std::jthread([this](std::stop_token cancel) { read(cancel); });
             return true;
         } catch (const std::exception&) {
             return false;
@@ -547,7 +548,7 @@ public:
     }
 
 private:
-    void read() noexcept
+    void read(const std::stop_token& cancel) noexcept
     {
         try {
             QFile file(m_fileName);
@@ -555,7 +556,7 @@ private:
                 return;
             }
             DxfPairScanner scanner(file);
-            m_reader.runBackHalf(scanner, m_fileSize - m_offset, m_cancel, m_result);
+            m_reader.runBackHalf(scanner, m_fileSize - m_offset, cancel, m_result);
         } catch (...) {
             m_result = {}; // no memory, or a thread primitive failed: the front reader reads on
         }
@@ -572,8 +573,7 @@ private:
     const std::uint64_t m_startLayerEntries;
     const std::size_t m_sharedLayers;
     BackHalfResult m_result;
-    std::atomic<bool> m_cancel {false};
-    std::thread m_thread;
+    std::jthread m_thread; // last: called off and joined before the reader and its tables go
 };
 
 const DxfProgress& noProgress()
@@ -709,7 +709,7 @@ void DxfReader::startBackHalf(const DxfPairScanner& scanner)
 }
 
 void DxfReader::runBackHalf(
-    DxfPairScanner& scanner, std::size_t byteCount, const std::atomic<bool>& cancel, BackHalfResult& result)
+    DxfPairScanner& scanner, std::size_t byteCount, const std::stop_token& cancel, BackHalfResult& result)
 {
     m_scanner = &scanner;
     m_byteCount = byteCount;
@@ -720,7 +720,7 @@ void DxfReader::runBackHalf(
     std::string_view codeText;
     std::string_view valueText;
     for (;;) {
-        if (cancel.load(std::memory_order_relaxed)) {
+        if (cancel.stop_requested()) {
             return;
         }
         const DxfPairScanner::Status status = scanner.next(codeText, valueText);
@@ -855,23 +855,22 @@ void runAppendTasks(std::vector<AppendTask>& tasks)
 void DxfReader::mergeBackHalf(TDrawing& back, std::size_t sharedLayers)
 {
     std::vector<AppendTask> tasks;
-    auto add = [&tasks](auto& to, auto& from) {
-        tasks.push_back({appendCost(to, from), [&to, &from] {
-                             appendTable(to, from);
-                         }});
-    };
     // A polyline's index and its vertices' owner index count in its table.
     const auto polylineBase = static_cast<std::int32_t>(m_d.LwpAry.size());
-    auto addOwnedByPolylines = [&tasks, polylineBase](auto& to, auto& from) {
-        tasks.push_back({appendCost(to, from), [&to, &from, polylineBase] {
-                             for (auto& r : from) {
-                                 r.ihand += polylineBase;
-                             }
-                             appendTable(to, from);
-                         }});
+    auto add = [&tasks, polylineBase](auto& to, auto& from) {
+        tasks.push_back(
+            {appendCost(to, from), [&to, &from, polylineBase] {
+                 using Record = std::remove_cvref_t<decltype(from.front())>;
+                 if constexpr (std::is_same_v<Record, TLwpBlk> || std::is_same_v<Record, TLwpVer>) {
+                     for (Record& r : from) {
+                         r.ihand += polylineBase;
+                     }
+                 }
+                 appendTable(to, from);
+             }});
     };
-    addOwnedByPolylines(m_d.LwpAry, back.LwpAry);
-    addOwnedByPolylines(m_d.LwpVerAry, back.LwpVerAry);
+    add(m_d.LwpAry, back.LwpAry);
+    add(m_d.LwpVerAry, back.LwpVerAry);
     add(m_d.LineAry, back.LineAry);
     add(m_d.CircleAry, back.CircleAry);
     add(m_d.ArcAry, back.ArcAry);
@@ -1356,9 +1355,9 @@ void DxfReader::arcField(std::int32_t code, std::string_view value)
 
 void DxfReader::appendVertex(const RecordRef& polyline, double x, double z)
 {
-    const TLwpBlk& owner = polyline.block ? m_d.BlkLwpAry[polyline.index] : m_d.LwpAry[polyline.index];
+    const std::int32_t owner = polylineRecord(polyline).ihand;
     TLwpVer& vertex = appendRecord(vertexTable(polyline));
-    vertex.ihand = owner.ihand;
+    vertex.ihand = owner;
     vertex.code10 = {x, 0.0, z};
     vertex.code42 = 0.0;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -47,7 +47,7 @@ public:
             }
         }
         if (total >= MinimumBytes) {
-            m_thread = std::thread([this] { populate(); });
+            m_thread = std::jthread([this](std::stop_token stop) { populate(stop); });
         }
 #else
         (void)ranges;
@@ -55,13 +55,7 @@ public:
     }
 
     // Stops the thread at the next step and waits for it.
-    ~BackgroundPagePopulation()
-    {
-        m_stop.store(true, std::memory_order_relaxed);
-        if (m_thread.joinable()) {
-            m_thread.join();
-        }
-    }
+    ~BackgroundPagePopulation() = default;
 
     BackgroundPagePopulation(const BackgroundPagePopulation&) = delete;
     BackgroundPagePopulation& operator=(const BackgroundPagePopulation&) = delete;
@@ -87,7 +81,7 @@ private:
 
     // Round after round, each span gets a share of StepBytes in proportion to its size, so that
     // tables filled side by side are mapped side by side.
-    void populate()
+    void populate([[maybe_unused]] const std::stop_token& stop)
     {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
         std::size_t largest = 0;
@@ -103,10 +97,10 @@ private:
             share.push_back(std::max<std::size_t>(m_pageSize, bytes / m_pageSize * m_pageSize));
         }
         bool more = true;
-        while (more && !m_stop.load(std::memory_order_relaxed)) {
+        while (more && !stop.stop_requested()) {
             more = false;
             for (std::size_t i = 0; i < m_spans.size(); ++i) {
-                if (next[i] >= m_spans[i].end || m_stop.load(std::memory_order_relaxed)) {
+                if (next[i] >= m_spans[i].end || stop.stop_requested()) {
                     continue;
                 }
                 const std::size_t bytes = std::min<std::size_t>(share[i], m_spans[i].end - next[i]);
@@ -123,8 +117,7 @@ private:
 
     std::uintptr_t m_pageSize = 4096;
     std::vector<Span> m_spans;
-    std::atomic<bool> m_stop {false};
-    std::thread m_thread;
+    std::jthread m_thread; // last: asked to stop and joined before the spans go
 };
 
 } // namespace zelkova
