@@ -1,6 +1,7 @@
 #include "app/dwg_conversion.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -16,7 +17,6 @@
 #include "app/library_command_texts.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/message_boxes.h"
-#include "viewer/marimo_zoomer_form.h"
 
 namespace zelkova {
 
@@ -124,14 +124,6 @@ QString chooseConverterProgram(QWidget* parent, const QString& currentConverter)
     }
     setConverterProgramFilter(request);
     return fileDialogs().openFile(request);
-}
-
-void handOffToViewer(TMarimoZoomerForm& viewer, const QString& dxfPath)
-{
-    viewer.setDxfFullName(dxfPath);
-    viewer.setColourMode(0);
-    viewer.show();
-    viewer.FormShow();
 }
 
 DwgConversion::DwgConversion(QString programFolder)

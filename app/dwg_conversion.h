@@ -19,8 +19,6 @@ class QWidget;
 // folder of its own; only a complete, non-empty result is moved to its cache name.
 namespace zelkova {
 
-class TMarimoZoomerForm;
-
 // The converter's seven arguments: the input folder, the output folder, the output version
 // "ACAD2000", the file type "DXF", recursion "0", audit "0" and the input file filter (the
 // drawing's file name). Folders in the platform's notation, without a trailing separator unless
@@ -43,9 +41,15 @@ bool isAsciiText(const QString& text);
 // The chosen file's full path, or empty when cancelled. Goes through the file dialog seam.
 QString chooseConverterProgram(QWidget* parent, const QString& currentConverter);
 
-// Shows dxfPath in the viewer: sets its file and colour mode 0, shows it, and runs its FormShow so
-// that a viewer that was already visible loads the new file as well.
-void handOffToViewer(TMarimoZoomerForm& viewer, const QString& dxfPath);
+// Shows dxfPath in the viewer (a TMarimoZoomerForm): sets its file and colour mode 0, shows it,
+// and runs its FormShow so that a viewer that was already visible loads the new file as well.
+template <typename Viewer> void handOffToViewer(Viewer& viewer, const QString& dxfPath)
+{
+    viewer.setDxfFullName(dxfPath);
+    viewer.setColourMode(0);
+    viewer.show();
+    viewer.FormShow();
+}
 
 // What one run of the converter did.
 struct ConverterRun {
