@@ -30,7 +30,9 @@ TMarimoSettingForm::TMarimoSettingForm(QWidget* parent)
     QFont tahoma(u"Tahoma"_s);
     tahoma.setPixelSize(11);
     setFont(tahoma);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A dialog border: a title and a close button, no resizing.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+        | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // File and function names are Latin text: the input method starts off but stays at hand.
     for (QLineEdit* edit : {m_ui->Edit1, m_ui->Edit2, m_ui->Edit3}) {
         edit->setInputMethodHints(Qt::ImhPreferLatin);

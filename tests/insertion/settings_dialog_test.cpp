@@ -92,11 +92,11 @@ void SettingsDialogTest::designMatchesTheForm()
         {u"CheckBox7"_s, u"関数１"_s, QRect(29, 85, 55, 17)},
         {u"Edit1"_s, u"pqa_dxfin_exp"_s, QRect(87, 85, 157, 21)},
         {u"CheckBox3"_s, u"分解"_s, QRect(87, 108, 70, 17)},
-        {u"CheckBox4"_s, u"パージ"_s, QRect(163, 108, 80, 17)},
+        {u"CheckBox4"_s, u"パージ"_s, QRect(163, 108, 92, 17)},
         {u"CheckBox8"_s, u"関数２"_s, QRect(29, 133, 55, 17)},
         {u"Edit2"_s, u"pqa_dxfin_cut"_s, QRect(87, 131, 157, 21)},
         {u"CheckBox5"_s, u"線分カット"_s, QRect(87, 155, 70, 17)},
-        {u"CheckBox6"_s, u"挿入繰り返し"_s, QRect(163, 155, 80, 17)},
+        {u"CheckBox6"_s, u"挿入繰り返し"_s, QRect(163, 155, 92, 17)},
         {u"Button1"_s, u"更新"_s, QRect(52, 198, 75, 25)},
         {u"Button2"_s, u"中止"_s, QRect(133, 198, 75, 25)},
     };
