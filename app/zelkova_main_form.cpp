@@ -696,7 +696,8 @@ void TZelkovaMainForm::ComboBox1Change()
     };
     const auto topFiles = listFilesWithExtension(folder, g_dxfExt, answering);
     if (!topFiles) {
-        showInformation(this, QString(), folder + u'\n' + texts::MissingFolder);
+        messageBoxes().show(
+            {this, QString(), folder + u'\n' + texts::MissingFolder, MessageIcon::Critical, false});
         return;
     }
     const qsizetype n = topFiles->size();

@@ -438,6 +438,7 @@ private slots:
         QCOMPARE(form.ComboBox3->count(), 0);
         QVERIFY(!boxes.requests.empty());
         QVERIFY(boxes.requests[0].text.startsWith(native(gone)));
+        QCOMPARE(boxes.requests[0].icon, MessageIcon::Critical);
     }
 
     void pagingWith30And31Files()
