@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 
 #include <QAbstractItemView>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/folder_scan.h"
 #include "app/library_rules.h"
 #include "app/zelkova_main_form.h"
 #include "dwgpreview/dwg_cell_picture.h"
@@ -182,6 +184,9 @@ private slots:
     void cleanup()
     {
         m_form.reset();
+        // Names that are not valid UTF-8 are invisible to QTemporaryDir's own removal.
+        std::error_code error;
+        std::filesystem::remove_all(nativePathOf(library()), error);
         m_library.reset();
         m_home.reset();
     }
@@ -385,6 +390,9 @@ private slots:
         copyDrawing(top + u"/x/y/b.dwg"_s);
         QDir().mkpath(top + u"/empty/deeper"_s);
         copyDrawing(top + u"/部品/ボルト.DWG"_s);
+        // A drawing whose name is not valid UTF-8 (Shift-JIS bytes of "部品").
+        std::filesystem::copy_file(
+            nativePathOf(readableDrawing()), nativePathOf(top + u"/部品"_s) / "\x95\x94\x95\x69.dwg");
         const QString nested = library() + u"/nested"_s;
         copyDrawing(nested + u"/a/b/c.dwg"_s);
         const QString none = library() + u"/none"_s;
@@ -403,14 +411,22 @@ private slots:
 
         form.ComboBox2->setCurrentIndex(2);
         emit form.ComboBox2->activated(2);
+        QCOMPARE(form.ComboBox3->count(), 2);
         QCOMPARE(form.ComboBox3->currentText(), u"ボルト.DWG"_s);
+        // The name Qt's own listing leaves out is listed and its preview is read.
+        QCOMPARE(image(form, 1)->hint(), QString::fromUtf16(u"\xDC95\xDC94\xDC95i.dwg"));
+        QCOMPARE(image(form, 1)->picture(), image(form, 0)->picture());
         QCOMPARE(form.windowTitle(), native(u"/部品/"_s));
         QCOMPARE(form.listedFolder(), native(top + u"/部品/"_s));
         QVERIFY(!isBlack(image(form, 0)->picture()));
 
-        // A top folder whose drawings are all in a\b lists only that folder.
+        // A top folder whose drawings are all in a\b lists only that folder. The window processes
+        // its events while it scans.
         form.setFolderChooser([&](QWidget*, const QString&) { return nested; });
+        bool answered = false;
+        QTimer::singleShot(0, &form, [&] { answered = form.ComboBox2->count() == 0; });
         form.Button2Click();
+        QVERIFY(answered);
         QCOMPARE(form.ComboBox2->count(), 1);
         QCOMPARE(form.ComboBox2->currentText(), native(u"a/b"_s));
         QCOMPARE(form.Label1->text(), u"1 / 1"_s);
