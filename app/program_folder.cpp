@@ -18,11 +18,17 @@ QString chooseProgramFolder(const QString& home, const QString& executableFolder
     return executableFolderWritable ? executableFolder : userDataFolder;
 }
 
+bool isInstalledExecutable(const QString& executableFolder)
+{
+    return QFileInfo::exists(executableFolder + u"/../share/applications/zelkova.desktop"_s);
+}
+
 QString programFolder()
 {
     const QString home = qEnvironmentVariable("ZELKOVA_HOME");
     const QString executableFolder = QCoreApplication::applicationDirPath();
-    const bool writable = QFileInfo(executableFolder).isWritable();
+    const bool writable
+        = QFileInfo(executableFolder).isWritable() && !isInstalledExecutable(executableFolder);
     QString folder = chooseProgramFolder(home, executableFolder, writable,
         writable || !home.isEmpty() ? QString()
                                     : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));

@@ -1,8 +1,11 @@
 #include <string>
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +217,22 @@ TEST(ProgramFolder, HomeThenExecutableThenUserData)
     EXPECT_EQ(chooseProgramFolder(u"/home/x"_s, u"/opt/z"_s, true, u"/data"_s), u"/home/x"_s);
     EXPECT_EQ(chooseProgramFolder(QString(), u"/opt/z"_s, true, u"/data"_s), u"/opt/z"_s);
     EXPECT_EQ(chooseProgramFolder(QString(), u"/opt/z"_s, false, u"/data"_s), u"/data"_s);
+}
+
+// An installed program run by an administrator could write beside its executable; its settings
+// must still go to the user's own folder, not into the prefix's bin folder.
+TEST(ProgramFolder, InstalledExecutableIsKnownByItsDesktopEntry)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(u"bin"_s));
+    const QString bin = prefix.filePath(u"bin"_s);
+    EXPECT_FALSE(isInstalledExecutable(bin));
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(u"share/applications"_s));
+    QFile entry(prefix.filePath(u"share/applications/zelkova.desktop"_s));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.close();
+    EXPECT_TRUE(isInstalledExecutable(bin));
 }
 
 } // namespace
