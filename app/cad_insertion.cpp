@@ -90,19 +90,6 @@ QString targetNotFoundMessage(CadTarget target)
     return {};
 }
 
-QString libraryFilePath(const QString& topFolder, const QString& subFolder, const QString& fileName)
-{
-    if (fileName.isEmpty()) {
-        return {};
-    }
-    const QChar separator = QDir::separator();
-    QString path = topFolder + separator;
-    if (subFolder != u"."_s) {
-        path += subFolder + separator;
-    }
-    return path + fileName;
-}
-
 std::optional<QString> insertCommandText(const QString& file)
 {
     for (const QChar ch : file) {

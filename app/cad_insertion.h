@@ -41,11 +41,6 @@ char16_t cancelCharacter(CadTarget target);
 // The message shown when the target program is not running; empty for None.
 QString targetNotFoundMessage(CadTarget target);
 
-// The full path of a drawing of the library from the three lists of the main window: the top
-// folder, the sub-folder ("." for the top folder itself) and the file name, joined with the
-// platform's separator; empty when the file name is empty.
-QString libraryFilePath(const QString& topFolder, const QString& subFolder, const QString& fileName);
-
 // The insert command for file: attribute prompts off, then the file inserted as a block with
 // scale 1 and rotation 0, the path in double quotes with its backslashes single. Nothing when the
 // path holds a double quote or a control character, which the unescaped quoted path cannot carry

@@ -11,6 +11,7 @@
 
 #include "app/dwg_conversion.h"
 #include "platform/widgets/file_dialogs.h"
+#include "tests/support/recording_file_dialogs.h"
 #include "tests/support/recording_message_boxes.h"
 #include "viewer/marimo_zoomer_form.h"
 
@@ -59,21 +60,6 @@ struct ViewerDouble {
     void show() { calls.append(u"show"_s); }
     void FormShow() { calls.append(u"FormShow"_s); }
     QStringList calls;
-};
-
-class RecordingFileDialogs final : public zelkova::FileDialogs {
-public:
-    RecordingFileDialogs() { zelkova::setFileDialogs(this); }
-    ~RecordingFileDialogs() override { zelkova::setFileDialogs(nullptr); }
-    RecordingFileDialogs(const RecordingFileDialogs&) = delete;
-    RecordingFileDialogs& operator=(const RecordingFileDialogs&) = delete;
-    QString openFile(const zelkova::OpenFileRequest& request) override
-    {
-        requests.push_back(request);
-        return answer;
-    }
-    std::vector<zelkova::OpenFileRequest> requests;
-    QString answer;
 };
 
 } // namespace
@@ -419,7 +405,7 @@ void ConversionTest::handOffResetsColourAndReloads()
 
 void ConversionTest::registeringTheConverter()
 {
-    RecordingFileDialogs dialogs;
+    zelkova::RecordingFileDialogs dialogs;
     dialogs.answer = m_root->filePath(u"ODAFileConverter"_s);
     QCOMPARE(zelkova::chooseConverterProgram(nullptr, u"/opt/oda/ODAFileConverter"_s), dialogs.answer);
     dialogs.answer.clear();

@@ -75,14 +75,6 @@ TEST(LispLoadText, DoublesBackslashesAndEscapesQuotes)
     EXPECT_EQ(lispLoadText(u"/opt/lisp/a\"b.lsp"_s), u"(load \"/opt/lisp/a\\\"b.lsp\")"_s);
 }
 
-TEST(LibraryFilePath, JoinsTheListsWithoutTheDotFolder)
-{
-    EXPECT_EQ(libraryFilePath(native(u"/lib"_s), u"."_s, u"a.dwg"_s), native(u"/lib/a.dwg"_s));
-    EXPECT_EQ(libraryFilePath(native(u"/lib"_s), native(u"部品/ねじ"_s), u"a.dwg"_s),
-        native(u"/lib/部品/ねじ/a.dwg"_s));
-    EXPECT_EQ(libraryFilePath(native(u"/lib"_s), u"sub"_s, u""_s), QString());
-}
-
 TEST(TargetFromCaption, TestsAutoThenBricsThenIj)
 {
     const std::pair<QString, CadTarget> cases[] = {

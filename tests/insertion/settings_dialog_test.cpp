@@ -10,6 +10,7 @@
 
 #include "app/marimo_setting_form.h"
 #include "platform/widgets/stay_on_top.h"
+#include "tests/support/modal_dialogs.h"
 
 using namespace Qt::Literals::StringLiterals;
 using zelkova::InsertionSettings;
@@ -47,23 +48,6 @@ QCheckBox* box(TMarimoSettingForm& dialog, const QString& name)
     auto* found = dialog.findChild<QCheckBox*>(name);
     Q_ASSERT(found != nullptr);
     return found;
-}
-
-// Runs act once dialog is the modal window of its own event loop (the command processes pending
-// events before it opens the dialog, so a plain zero timer would fire too early).
-void whenModal(QDialog& dialog, std::function<void()> act)
-{
-    auto* timer = new QTimer(&dialog);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, &dialog, [timer, &dialog, act = std::move(act)] {
-        if (QApplication::activeModalWidget() != &dialog) {
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        act();
-    });
-    timer->start();
 }
 
 } // namespace
@@ -216,7 +200,7 @@ void SettingsDialogTest::updateWritesBackAndCancelLeavesEverything()
         InsertionSettings settings;
         bool checked = false;
         bool dialogOnTopAlone = false;
-        whenModal(dialog, [&] {
+        zelkova::test::whenModal(dialog, [&] {
             // While the dialog is open it is on top and the owner is not.
             dialogOnTopAlone
                 = dialog.isVisible() && zelkova::isStayOnTop(dialog) && !zelkova::isStayOnTop(owner);
