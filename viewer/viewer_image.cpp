@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 namespace zelkova {
 
@@ -26,9 +27,13 @@ void ViewerImage::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.fillRect(area, Qt::black);
-    if (!m_picture.isNull()) {
-        painter.drawImage(area.topLeft(), m_picture, area);
+    const QRect shown = area & m_picture.rect();
+    if (!shown.isEmpty()) {
+        painter.drawImage(shown.topLeft(), m_picture, shown);
+    }
+    // What the picture does not cover (while a load runs after a resize) is black.
+    for (const QRect& rest : QRegion(area).subtracted(shown)) {
+        painter.fillRect(rest, Qt::black);
     }
 }
 
