@@ -362,6 +362,23 @@ private slots:
         QVERIFY(countPixels(picture(), Red) > 0);
     }
 
+    void aShowFollowedByADirectFormShowLoadsOnce()
+    {
+        // The main window's hand-off shows the window and calls FormShow itself; a file with a
+        // read error reports once per load.
+        const QByteArray text = header() + entitiesSection(dxfLines({"0", "LINE", "10", "x"}));
+        m_form->setDxfFullName(write(u"once.dxf"_s, text));
+        m_form->show();
+        m_form->FormShow();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_boxes->requests.size(), std::size_t {1});
+        // Hidden and shown again: loaded again.
+        m_form->hide();
+        m_form->show();
+        QTRY_COMPARE(m_boxes->requests.size(), std::size_t {2});
+    }
+
     void theWindowAnswersWhileLoadingAndRefusesASecondLoad()
     {
         const QString big = write(u"big.dxf"_s, manyLines(6000));
