@@ -347,7 +347,11 @@ bool TMarimoZoomerForm::mouseWheel(QPoint mousePos, double factor)
 
 void TMarimoZoomerForm::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pt)
 {
-    if (m_loadNow || windowTitle().isEmpty()) {
+    if (m_loadNow) {
+        m_pressDuringLoad = true; // its release must not end a gesture it did not start
+        return;
+    }
+    if (windowTitle().isEmpty()) {
         return;
     }
     if (button != Qt::LeftButton && button != Qt::RightButton && button != Qt::MiddleButton) {
@@ -448,6 +452,10 @@ void TMarimoZoomerForm::drawCrossHair(QPoint pt)
 
 void TMarimoZoomerForm::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pt)
 {
+    if (m_pressDuringLoad) {
+        m_pressDuringLoad = false;
+        return;
+    }
     if (m_loadNow || windowTitle().isEmpty()) {
         return;
     }

@@ -134,6 +134,7 @@ private:
     bool m_loadNow = false; ///< a load runs; the handlers that use the drawing wait for its end
     bool m_showAgain = false; ///< FormShow was called while a load ran
     bool m_showPending = false; ///< a show queued its FormShow, which has not run yet
+    bool m_pressDuringLoad = false; ///< a button went down on the image while a load ran
     bool m_placed = false; ///< centred on the screen at the first show
     int m_wheelRemainder = 0; ///< wheel rotation short of one step, in eighths of a degree
 };

@@ -395,6 +395,8 @@ private slots:
                 secondLoadRefused = m_form->windowTitle() == u"big.dxf"_s;
                 m_form->setDxfFullName(other);
                 m_form->FormShow();
+                // A button pressed on the image meanwhile is not handled, nor is its release.
+                sendMouse(image(), QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
             }
         });
         m_form->setDxfFullName(big);
@@ -406,6 +408,10 @@ private slots:
         QCOMPARE(m_form->windowTitle(), u"big.dxf ( 500 x 5999 )"_s);
         QVERIFY2(positions.size() >= 40, qPrintable(QString::number(positions.size())));
         QCOMPARE(positions.back(), 0);
+        const ZoomView fitted = view();
+        sendMouse(image(), QEvent::MouseButtonRelease, {150, 100}, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(view(), fitted);
+        QVERIFY(!m_form->g_ZoomFlag);
         // The show asked for during the load runs after it.
         QTRY_COMPARE(m_form->windowTitle(), u"view.dxf ( 200 x 100 )"_s);
     }
