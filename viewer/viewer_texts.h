@@ -2,13 +2,11 @@
 
 #include <QString>
 
-// The fixed texts of the viewer window.
+// The fixed texts of the viewer window's status line (the caption "MarimoZoomer" and the button
+// text "White / Color" are in marimo_zoomer_form.ui).
 namespace zelkova::viewer_texts {
 
 using namespace Qt::Literals::StringLiterals;
-
-inline const QString WindowCaption = u"MarimoZoomer"_s;
-inline const QString ColourButton = u"White / Color"_s;
 
 // The status line after a pick and a measure: "[layer] " comes first.
 inline const QString CircleRadius = u"円半径 = "_s;
