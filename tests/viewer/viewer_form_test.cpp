@@ -684,6 +684,16 @@ private slots:
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, checkRect(wall).center());
         QVERIFY(layerVisible(u"WALL"_s));
         QCOMPARE(picture().pixel(toPixel({100.0, 0.0, 0.0})), Red);
+        // A click on a name blinks that layer and leaves its check mark.
+        const int arcs = 0;
+        paints = 0;
+        const QRect name = list()->visualItemRect(list()->item(arcs));
+        QTest::mouseClick(
+            list()->viewport(), Qt::LeftButton, {}, QPoint(name.right() - 10, name.center().y()));
+        QCOMPARE(list()->currentRow(), arcs);
+        QCOMPARE(list()->item(arcs)->checkState(), Qt::Checked);
+        QVERIFY2(paints >= 7, qPrintable(QString::number(paints)));
+        QCOMPARE(picture().pixel(toPixel({150.0, 70.0, 0.0})), 0xFF00FF00u); // the arc's top, green
         image()->removeEventFilter(&counter);
     }
 
