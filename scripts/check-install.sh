@@ -167,7 +167,7 @@ done
 # Every library the programs link comes from a package that Depends names.
 for program in zelkova zelkova-cli; do
     for library in $(objdump -p "$prefix/bin/$program" | awk '$1 == "NEEDED" {print $2}'); do
-        owners=$(dpkg -S "*/$library" 2>/dev/null | sed 's/: .*//' | tr ',' '\n' |
+        owners=$({ dpkg -S "*/$library" 2>/dev/null || true; } | sed 's/: .*//' | tr ',' '\n' |
             sed 's/:.*//; s/[[:space:]]//g' | sort -u)
         [ -n "$owners" ] || fail "no installed package holds $library, which $program links"
         found=no
@@ -211,9 +211,11 @@ grep -q 'LineAry *4$' <<<"$info" || { echo "$info" >&2; fail "zelkova-cli info d
 
 step "the installed zelkova on a virtual X display with openbox"
 # A home of its own, so that the program's per-user files land in the temporary folder.
-mkdir -p "$work/home"
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
 env -u ZELKOVA_HOME HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
     XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache" \
+    XDG_RUNTIME_DIR="$work/runtime" \
     bash tests/cadlink/with_xvfb.sh --window-manager \
     bash "$root/scripts/check-install.sh" --window-check "$prefix" "$drawing" "$work" ||
     fail "the installed zelkova did not show its window (see above)"
