@@ -17,10 +17,8 @@ namespace zelkova {
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
 // Fusion with a dark palette stands for the desktop style of the original windows.
-void applyDarkStyle(QApplication& application)
+void applyProgramStyle(QApplication& application)
 {
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
     QPalette palette;
@@ -48,12 +46,8 @@ void applyDarkStyle(QApplication& application)
     application.setPalette(palette);
 }
 
-} // namespace
-
-int runLibraryBrowser(QApplication& application)
+int runLibraryBrowser()
 {
-    applyDarkStyle(application);
-
     auto splash = std::make_unique<TMarimoStartForm>();
     splash->Label1->setText(texts::SplashLabel1);
     splash->Label1->adjustSize();

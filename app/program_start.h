@@ -4,9 +4,12 @@ class QApplication;
 
 namespace zelkova {
 
-// The library browser's start: the dark style, the splash window, then the main window, the
+// Fusion with a dark palette, for every window of the program.
+void applyProgramStyle(QApplication& application);
+
+// The library browser's start: the splash window, then the main window, the
 // viewer window and the insertion settings dialog, created once in that order; runs the event
 // loop until the main window closes and returns its exit code.
-int runLibraryBrowser(QApplication& application);
+int runLibraryBrowser();
 
 } // namespace zelkova

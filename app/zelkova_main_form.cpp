@@ -988,6 +988,7 @@ void TZelkovaMainForm::ComboBox3Change()
     setStatus(QString());
     Shape1->setBrushColor(Yellow);
     const int k = ComboBox3->currentIndex();
+    bool pointerMovedOntoCell = false;
     if (k >= 0) {
         const int cell = k % CellsPerPage;
         for (int i = 0; i < CellsPerPage; ++i) {
@@ -998,11 +999,18 @@ void TZelkovaMainForm::ComboBox3Change()
         if (!box.contains(QCursor::pos())) {
             const QFrame* panel = PnlAry[static_cast<std::size_t>(cell)];
             QCursor::setPos(panel->mapToGlobal(QPoint(panel->width() / 2, panel->height() / 2)));
+            pointerMovedOntoCell = true;
         }
     }
     if (k >= 0 && pageTopOf(k) != g_dxfTop) {
         g_dxfTop = pageTopOf(k);
         drawPage(false);
+    }
+    // The pointer now rests on the chosen cell, which was flattened above, so the cell's own
+    // mouse-move handler no longer counts it as just entered: show the description here, as
+    // entering the cell would have.
+    if (pointerMovedOntoCell) {
+        showCellDescription(static_cast<std::size_t>(k % CellsPerPage));
     }
     keepAnswering(true);
     Shape1->setBrushColor(Aqua);
@@ -1049,6 +1057,11 @@ void TZelkovaMainForm::Image1MouseMove(QObject* sender)
         }
         return;
     }
+    showCellDescription(cell);
+}
+
+void TZelkovaMainForm::showCellDescription(std::size_t cell)
+{
     const QString hintFile = currentFolderPath() + texts::HintFileName;
     if (fileExistsAt(hintFile)) {
         if (const auto content = readTextFile(hintFile)) {

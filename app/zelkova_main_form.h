@@ -250,6 +250,8 @@ private:
     // Processes pending events, at most about once a frame in long loops.
     void keepAnswering(bool always = false);
     void openInEditor(const QString& path);
+    // Shows the description of the selected file, or its date, as entering its cell does.
+    void showCellDescription(std::size_t cell);
     int scaled(int pixelsAt96Dpi) const;
 
     // Private state.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format, builds a test tree with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test through ctest.
+# UndefinedBehaviorSanitizer and runs every test through ctest; then installs a Release build
+# into a temporary prefix, makes the Debian package and checks both (scripts/check-install.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -22,3 +23,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan --output-on-failure -j2 --timeout 300
+
+echo "== install and Debian package"
+bash scripts/check-install.sh

@@ -1,10 +1,26 @@
 #pragma once
 
+#include <memory>
+
+#include <QPoint>
 #include <QString>
+#include <QStyle>
 #include <QWidget>
+
+#include "dxf/acad_point.h"
+#include "dxf/drawing_model.h"
+#include "dxf/load_sequence.h"
+
+class QPainter;
+
+namespace Ui {
+class TMarimoZoomerForm;
+}
 
 // The DXF viewer window: shows one DXF file with zoom, pan, pick, measure and a layer list.
 namespace zelkova {
+
+class ViewerFormTest;
 
 class TMarimoZoomerForm final : public QWidget {
     Q_OBJECT
@@ -21,14 +37,106 @@ public:
     void setColourMode(int colourMode) { g_CoSw = colourMode; }
     int colourMode() const { return g_CoSw; }
 
-    // Runs on every show; the main window also calls it directly after showing the window.
+    // Runs on every show; the main window also calls it directly after showing the window (a
+    // show whose own call has not run yet then loads once). Called while a load runs, it loads
+    // again once that load has ended.
     void FormShow();
-    // Loads and draws dxfname.
+    // Loads and draws dxfname. Does nothing while a load runs (the progress steps let the window
+    // answer meanwhile).
     void MakeDxfZoomer(const QString& dxfname);
 
+    // The drawing shown (read-only).
+    const TDrawing& drawing() const { return *m_drawing; }
+    // Whether a load is running.
+    bool isLoading() const { return m_loadNow; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    friend class ViewerFormTest;
+
+    void FormCreate();
+    void FormResize();
+    void Splitter1Moved();
+    // One wheel event at a position in the window: a step per notch, the remainder kept.
+    void turnWheel(QWheelEvent* event, QPoint position);
+    // Handled: the position lies on the image.
+    bool FormMouseWheelDown(QPoint mousePos);
+    bool FormMouseWheelUp(QPoint mousePos);
+    bool mouseWheel(QPoint mousePos, double factor);
+    void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pt);
+    void Image1MouseMove(Qt::KeyboardModifiers shift, QPoint pt);
+    void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pt);
+    void SpeedButton1Click();
+    void CheckListBox1Click();
+    void CheckListBox1DrawItem(QPainter& painter, int index, const QRect& rect, QStyle::State state);
+
+    // Runs FormShow once the events queued now have been handled, unless it runs before.
+    void queueFormShow();
+    void fillLayerList(const std::vector<LayerListItem>& layers);
+    // The picture as a failed load leaves it: black with the aqua frame.
+    void showFailedPicture();
+    // The off-screen repaint of the view about centre into Image1.
+    void offscreenRepaint(const TAcadPoint& centre, bool drawAll, bool fast);
+    void drawCrossHair(QPoint pt);
+    void drawRubberBand(QPoint corner);
+    void pick(QPoint pt);
+    void measure();
+    // Draws the mark of the picked entity (line, circle, arc or text circle) inverted.
+    void drawPickMark(int line, int circle, int arc, int text);
+    // Saves the view as the previous view.
+    void savePreviousView();
+    int imageWidth() const;
+    int imageHeight() const;
+    QPoint centrePixel() const;
+    TAcadPoint screenToCad(QPoint pixel) const;
+
+    std::unique_ptr<Ui::TMarimoZoomerForm> ui;
+    std::unique_ptr<TDrawing> m_drawing;
+
+    double g_cadw = 0.0;
+    double g_cadh = 0.0;
+    TAcadPoint g_cadpt {};
+    double g_DispScale = 0.0;
     int g_CoSw = 0;
+    QString g_DropName;
+    bool g_DropFlag = false;
+    TAcadPoint g_CadPtOld {};
+    double g_CadWOld = 0.0;
+    double g_CadHOld = 0.0;
+    QPoint g_DownPt;
+    QPoint g_OldPt;
+    bool g_ZoomFlag = false;
+    bool g_CreateFlag = false;
+    bool g_Resizeflag = false;
+    bool g_PanFlag = false;
+    bool g_PanNow = false;
+    bool g_WheelNow = false;
+    QString g_DxfPath;
+    bool g_PlotFlag = false;
+    int dispScale = 0;
+    TAcadLineBlk OldPickLine;
+    int mvx = 0;
+    int mvy = 0;
+    bool mvflag = false;
+    int mvret1 = 0;
+    int mvret2 = 0;
+    int mvret3 = 0;
+    int mvret4 = 0;
     QString dxfFullName;
+
+    bool m_loadNow = false; ///< a load runs; the handlers that use the drawing wait for its end
+    bool m_showAgain = false; ///< FormShow was called while a load ran
+    bool m_showPending = false; ///< a show queued its FormShow, which has not run yet
+    bool m_pressDuringLoad = false; ///< a button went down on the image while a load ran
+    bool m_placed = false; ///< centred on the screen at the first show
+    int m_wheelRemainder = 0; ///< wheel rotation short of one step, in eighths of a degree
 };
 
 } // namespace zelkova

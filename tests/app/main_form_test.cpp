@@ -538,6 +538,8 @@ private slots:
         QCOMPARE(flatCells(form), 1);
         const QFrame* cell = panel(form, 15);
         QCOMPARE(QCursor::pos(), cell->mapToGlobal(QPoint(cell->width() / 2, cell->height() / 2)));
+        // The pointer moved onto the cell shows what entering the cell shows: here the date.
+        QVERIFY2(form.Edit1->text().endsWith(u"] f045.dwg"_s), qPrintable(form.Edit1->text()));
 
         // With the pointer over the list the pointer stays.
         const QPoint over = form.ComboBox3->mapToGlobal(QPoint(10, 5));
@@ -547,6 +549,7 @@ private slots:
         QCOMPARE(form.pageTop(), 0);
         QCOMPARE(panel(form, 2)->frameShape(), QFrame::NoFrame);
         QCOMPARE(QCursor::pos(), over);
+        QVERIFY(form.Edit1->text().isEmpty());
     }
 
     void previewSizeCommands()

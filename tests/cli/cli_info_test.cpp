@@ -112,4 +112,13 @@ TEST_F(CliInfo, ExitStatusTellsHowTheReadEnded)
     EXPECT_EQ(runCli({QStringLiteral("info")}).exitCode, 2);
 }
 
+TEST(CliVersion, PrintsTheProjectVersion)
+{
+    for (const char* option : {"--version", "-v"}) {
+        const CliRun run = runCli({QString::fromLatin1(option)});
+        EXPECT_EQ(run.exitCode, 0) << option;
+        EXPECT_EQ(run.out, QStringLiteral("zelkova-cli " ZELKOVA_VERSION "\n")) << option;
+    }
+}
+
 } // namespace

@@ -190,25 +190,6 @@ TEST_F(LoadDxfDrawingTest, PassesRunInOrderAndEmptyWhatTheyConsume)
     EXPECT_EQ(d.LayerAry[2].Name, u"R"_s);
 }
 
-// m drawing references to block "B", which holds k references to block "C" of n lines.
-QByteArray referencesOfReferences(int m, int k, int n)
-{
-    QByteArray text = dxfLines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "C"});
-    for (int i = 0; i < n; ++i) {
-        text += dxfLines({"0", "LINE", "10", "0", "20", "0", "11", "1", "21", "1"});
-    }
-    text += dxfLines({"0", "ENDBLK", "0", "BLOCK", "2", "B"});
-    for (int i = 0; i < k; ++i) {
-        text += dxfLines({"0", "INSERT", "2", "C"});
-    }
-    text += dxfLines({"0", "ENDBLK", "0", "ENDSEC"});
-    QByteArray references;
-    for (int i = 0; i < m; ++i) {
-        references += dxfLines({"0", "INSERT", "2", "B", "10", "5", "20", "5"});
-    }
-    return text + entitiesSection(references);
-}
-
 // References multiply: 3.4 KB of them expanded to a million lines (200 MB) and 80 KB to billions,
 // found by fuzz_dxf_load's heap bound. A drawing whose expansion would add more records than the
 // limit (lines, circles, arcs, texts and the nested references prepared on the way) now fails to

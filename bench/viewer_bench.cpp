@@ -1,0 +1,206 @@
+// The viewer window on the generated benchmark drawings (offscreen platform):
+//   FirstPicture/FILE/WxH   from creating the window on FILE (as `zelkova FILE.dxf` does) to the
+//                           first paint of the loaded picture: read, preparation passes, fitted
+//                           off-screen repaint and the window's paint. 265x148 is the window as
+//                           it opens; 2026x1112 gives a 1920 x 1080 image.
+//   WheelStep/in, /out      one wheel step over a 1920 x 1080 image of lines_r2000.dxf: zoom about
+//                           the cursor, off-screen repaint with the view tests, paint. "out" zooms
+//                           back out to the whole drawing, the costlier direction.
+//   PanPreview              one mouse move of a middle-button drag: the thinned preview, painted.
+// Targets: first picture of lines_r2000.dxf <= 1.0 s and of mixed_r2000.dxf <= 1.5 s; a wheel
+// step <= 150 ms; a pan preview frame <= 50 ms. The folder of the drawings is
+// ZELKOVA_BENCH_DATA (default bench/data); absent drawings are skipped.
+#include <cstdio>
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_drawings.h"
+#include "viewer/marimo_zoomer_form.h"
+#include "viewer/viewer_image.h"
+
+namespace zelkova {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+constexpr QSize BenchImage(1920, 1080);
+
+ViewerImage* imageOf(TMarimoZoomerForm& form)
+{
+    return form.findChild<ViewerImage*>(u"Image1"_s);
+}
+
+bool loaded(const TMarimoZoomerForm& form)
+{
+    return !form.isLoading() && form.windowTitle().contains(u" ( "_s);
+}
+
+// Counts the image's paints once the load has ended.
+class PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(TMarimoZoomerForm& form)
+        : m_form(form)
+    {
+        imageOf(form)->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && loaded(m_form)) {
+            ++paints;
+        }
+        return false;
+    }
+    int paints = 0;
+
+private:
+    TMarimoZoomerForm& m_form;
+};
+
+// Sizes the window so that its image has the given size.
+void fitImage(TMarimoZoomerForm& form, QSize imageSize)
+{
+    for (int i = 0; i < 3 && imageOf(form)->size() != imageSize; ++i) {
+        form.resize(form.size() + imageSize - imageOf(form)->size());
+        QCoreApplication::processEvents();
+    }
+}
+
+void firstPicture(benchmark::State& state, const QString& path, QSize windowSize)
+{
+    for (auto _ : state) {
+        auto form = std::make_unique<TMarimoZoomerForm>();
+        form->resize(windowSize);
+        PaintWatch watch(*form);
+        form->setDxfFullName(path);
+        form->show(); // the show loads the file
+        while (watch.paints == 0) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        state.PauseTiming();
+        if (!loaded(*form)) {
+            state.SkipWithError("the load failed");
+        }
+        form.reset(); // closing the window and freeing the drawing are not part of it
+        state.ResumeTiming();
+    }
+}
+
+// The window on lines_r2000.dxf with a 1920 x 1080 image, made once and closed before the
+// application ends.
+std::unique_ptr<TMarimoZoomerForm> g_largeWindow;
+
+TMarimoZoomerForm* largeWindow()
+{
+    if (!g_largeWindow) {
+        g_largeWindow = std::make_unique<TMarimoZoomerForm>();
+        TMarimoZoomerForm& form = *g_largeWindow;
+        form.resize(2026, 1112);
+        form.setDxfFullName(QDir(bench::benchDataDir()).filePath(u"lines_r2000.dxf"_s));
+        form.show();
+        QCoreApplication::processEvents();
+        fitImage(form, BenchImage);
+        if (!loaded(form)) {
+            form.FormShow();
+        }
+    }
+    return loaded(*g_largeWindow) && imageOf(*g_largeWindow)->size() == BenchImage ? g_largeWindow.get()
+                                                                                   : nullptr;
+}
+
+void wheel(TMarimoZoomerForm& form, int angle)
+{
+    ViewerImage* image = imageOf(form);
+    const QPointF at(image->width() / 3.0, image->height() / 3.0);
+    QWheelEvent event(at, image->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(image, &event);
+    image->repaint();
+}
+
+void wheelStep(benchmark::State& state, int timedAngle)
+{
+    TMarimoZoomerForm* form = largeWindow();
+    if (form == nullptr) {
+        state.SkipWithError("lines_r2000.dxf not loaded into a 1920 x 1080 image");
+        return;
+    }
+    if (timedAngle < 0) {
+        wheel(*form, -timedAngle); // zoomed in, to zoom out again
+    }
+    for (auto _ : state) {
+        wheel(*form, timedAngle);
+        state.PauseTiming();
+        wheel(*form, -timedAngle);
+        state.ResumeTiming();
+    }
+    if (timedAngle < 0) {
+        wheel(*form, timedAngle);
+    }
+}
+
+void mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+void panPreview(benchmark::State& state)
+{
+    TMarimoZoomerForm* form = largeWindow();
+    if (form == nullptr) {
+        state.SkipWithError("lines_r2000.dxf not loaded into a 1920 x 1080 image");
+        return;
+    }
+    ViewerImage* image = imageOf(*form);
+    const QPoint from(image->width() / 2, image->height() / 2);
+    mouse(image, QEvent::MouseButtonPress, from, Qt::MiddleButton, Qt::MiddleButton);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        const QPoint to = from + QPoint(step % 200 + 1, step % 150 + 1);
+        mouse(image, QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton);
+        image->repaint();
+    }
+    mouse(image, QEvent::MouseButtonRelease, from, Qt::MiddleButton, Qt::NoButton);
+}
+
+} // namespace
+} // namespace zelkova
+
+int main(int argc, char** argv)
+{
+    using namespace zelkova;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    for (const QSize size : {QSize(265, 148), QSize(2026, 1112)}) {
+        const QByteArray prefix
+            = "FirstPicture/" + QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+        bench::registerPerDrawing("viewer_bench", prefix.constData(),
+            {"lines_r2000.dxf", "mixed_r2000.dxf", "mixed_r2018.dxf"},
+            [size](benchmark::State& state, const QString& path) { firstPicture(state, path, size); });
+    }
+    if (QFileInfo::exists(QDir(bench::benchDataDir()).filePath(u"lines_r2000.dxf"_s))) {
+        benchmark::RegisterBenchmark("WheelStep/in", [](benchmark::State& s) { wheelStep(s, 120); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("WheelStep/out", [](benchmark::State& s) { wheelStep(s, -120); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("PanPreview", panPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_largeWindow.reset();
+    return 0;
+}
