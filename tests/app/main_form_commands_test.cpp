@@ -27,6 +27,7 @@
 #include "platform/widgets/stay_on_top.h"
 #include "tests/app/main_form_cells.h"
 #include "tests/cadlink/fake_window_system.h"
+#include "tests/dxf/dxf_fixture.h"
 #include "tests/support/modal_dialogs.h"
 #include "tests/support/recording_file_dialogs.h"
 #include "tests/support/recording_message_boxes.h"
@@ -133,6 +134,7 @@ private slots:
         qputenv("ZELKOVA_HOME", QFile::encodeName(home()));
         qunsetenv("ZELKOVA_FAKE_CONVERTER_MODE");
         qunsetenv("ZELKOVA_FAKE_CONVERTER_LOG");
+        qunsetenv("ZELKOVA_FAKE_CONVERTER_DXF");
         m_boxes = std::make_unique<RecordingMessageBoxes>();
         m_windows = std::make_unique<test::FakeWindowSystem>();
         m_pauses = 0;
@@ -267,6 +269,12 @@ private slots:
         form.ODAFileConverter2->trigger();
         QVERIFY(form.ODAFileConverter2->isChecked());
 
+        // The stand-in writes a drawing of one 200 x 100 line.
+        const QString line = m_library->filePath(u"line.dxf"_s);
+        writeFile(line,
+            test::entitiesSection(test::dxfLines({"0", "LINE", "8", "0", "10", "0", "20", "0", "30", "0",
+                "11", "200", "21", "100", "31", "0"})));
+        qputenv("ZELKOVA_FAKE_CONVERTER_DXF", QFile::encodeName(line));
         m_viewer->setColourMode(1);
         form.DWGDXF1->trigger();
         QCOMPARE(m_boxes->requests.size(), 1U);
@@ -274,14 +282,20 @@ private slots:
         QCOMPARE(m_viewer->colourMode(), 0);
         const QString dxf = m_viewer->dxfFileName();
         QCOMPARE(QFileInfo(dxf).absolutePath(), QFileInfo(home()).absoluteFilePath());
+        QTRY_COMPARE(m_viewer->windowTitle(), QFileInfo(dxf).fileName() + u" ( 200 x 100 )"_s);
         QCOMPARE(form.convertedDxfFiles(), QStringList {dxf});
         QCOMPARE(form.Edit1->text(), QString());
 
-        // Another drawing while the viewer is open: it shows the new one.
+        // Another drawing while the viewer is open: it loads the new one, in colour mode again.
+        m_viewer->setColourMode(1);
         moveOnto(image(form, 1));
         form.DWGDXF1->trigger();
-        QVERIFY(m_viewer->dxfFileName() != dxf);
+        const QString second = m_viewer->dxfFileName();
+        QVERIFY(second != dxf);
+        QCOMPARE(m_viewer->colourMode(), 0);
+        QTRY_COMPARE(m_viewer->windowTitle(), QFileInfo(second).fileName() + u" ( 200 x 100 )"_s);
         QCOMPARE(form.convertedDxfFiles().size(), 2);
+        QCOMPARE(m_boxes->requests.size(), 1U);
 
         // At the end only this run's files go.
         const QStringList converted = form.convertedDxfFiles();
