@@ -29,9 +29,6 @@ constexpr qsizetype ErrorOutputBytesKept = 8192;
 constexpr qsizetype ErrorLinesShown = 6;
 // How long a killed converter is given to end.
 constexpr int KilledConverterWaitMs = 5000;
-// The longest part of the drawing's name kept in a cache file name.
-constexpr qsizetype CacheBaseNameLength = 60;
-
 // The busy cursor for the lifetime of the object.
 class BusyCursor final {
 public:
@@ -40,19 +37,6 @@ public:
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
-
-// The drawing's base name as part of a cache file name: letters, digits, "-", "_" and "." kept,
-// anything else (separators, quotes, control characters) replaced.
-QString safeBaseName(const QString& baseName)
-{
-    QString safe = baseName.left(CacheBaseNameLength);
-    for (QChar& ch : safe) {
-        if (!ch.isLetterOrNumber() && ch != u'-' && ch != u'_' && ch != u'.') {
-            ch = u'_';
-        }
-    }
-    return safe;
-}
 
 // The last lines of the converter's error output, for a message.
 QString lastLines(const QByteArray& output)
@@ -146,8 +130,8 @@ QString DwgConversion::cachePath(const QString& dwgPath) const
     hash.addData(QByteArrayView("\0", 1));
     hash.addData(QByteArray::number(drawing.lastModified().toMSecsSinceEpoch()));
     const QString key = QString::fromLatin1(hash.result().toHex().left(16));
-    return withSeparator(QDir::fromNativeSeparators(m_programFolder))
-        + safeBaseName(drawing.completeBaseName()) + u'-' + key + u".dxf"_s;
+    return withSeparator(QDir::fromNativeSeparators(m_programFolder)) + u"dxf-"_s + key + u'/'
+        + drawing.completeBaseName() + u".dxf"_s;
 }
 
 QString DwgConversion::dxfForViewing(const QString& converter, const QString& dwgPath, bool showWindow,
@@ -189,7 +173,7 @@ QString DwgConversion::convert(const QString& converter, const QString& dwgPath,
     bool showWindow, QWidget* owner)
 {
     const QString work = withSeparator(workFolder());
-    QTemporaryDir outputFolder(work + u"zelkova-dxf-XXXXXX"_s);
+    QTemporaryDir outputFolder(work + u"zelkova-convert-XXXXXX"_s);
     if (!outputFolder.isValid()) {
         showConversionMessage(
             owner, failureText(cacheFile, texts::CacheWriteFailed, outputFolder.errorString()));
@@ -202,7 +186,7 @@ QString DwgConversion::convert(const QString& converter, const QString& dwgPath,
     QString input = drawing.absoluteFilePath();
     std::optional<QTemporaryDir> inputFolder;
     if (!isAsciiText(input)) {
-        inputFolder.emplace(work + u"zelkova-dwg-XXXXXX"_s);
+        inputFolder.emplace(work + u"zelkova-input-XXXXXX"_s);
         QString name = drawing.fileName();
         if (!isAsciiText(name)) {
             const QString suffix = drawing.suffix();
@@ -243,9 +227,11 @@ QString DwgConversion::convert(const QString& converter, const QString& dwgPath,
     }
     // A file of that name that this run did not write (left by an earlier run that did not end
     // normally) is replaced rather than trusted.
+    const QString cacheFolder = QFileInfo(cacheFile).absolutePath();
     QFile::remove(cacheFile);
-    if (!QFile::rename(output, cacheFile)) {
+    if (!QDir().mkpath(cacheFolder) || !QFile::rename(output, cacheFile)) {
         QFile::remove(cacheFile);
+        QDir().rmdir(cacheFolder);
         showConversionMessage(owner, failureText(cacheFile, texts::CacheWriteFailed, {}));
         return {};
     }
@@ -322,6 +308,8 @@ void DwgConversion::removeCreatedFiles()
 {
     for (const QString& file : std::as_const(m_createdFiles)) {
         QFile::remove(file);
+        // The file's own folder goes with it once it is empty.
+        QDir().rmdir(QFileInfo(file).absolutePath());
     }
     m_createdFiles.clear();
 }

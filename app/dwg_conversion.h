@@ -13,9 +13,10 @@ class QWidget;
 // Converting a drawing of the library to DXF with the outside ODA File Converter, and handing the
 // result to the viewer.
 //
-// Converted files are kept in the program's folder for the rest of the run, named after the
-// drawing's full path and modification time, so that two drawings of the same name never share a
-// file and a drawing changed on disk is converted again. The converter always writes into a fresh
+// Converted files are kept for the rest of the run under the drawing's own name (with ".dxf") in a
+// folder of the program's folder named after the drawing's full path and modification time, so
+// that two drawings of the same name never share a file and a drawing changed on disk is
+// converted again. The converter always writes into a fresh
 // folder of its own; only a complete, non-empty result is moved to its cache name.
 namespace zelkova {
 
@@ -79,8 +80,9 @@ public:
     QString dxfForViewing(const QString& converter, const QString& dwgPath, bool showWindow, QWidget* owner,
         const StatusLine& status = {});
 
-    // The file in the program's folder that holds the conversion of dwgPath as it is now (its full
-    // path and modification time); empty when the drawing does not exist.
+    // The file that holds the conversion of dwgPath as it is now: the drawing's name with ".dxf" in
+    // the program's folder's sub-folder "dxf-" followed by 16 hexadecimal digits of a hash of the
+    // drawing's full path and modification time; empty when the drawing does not exist.
     QString cachePath(const QString& dwgPath) const;
 
     // Runs exepath on the drawing DwgPath with its output in outputFolder and waits for it, the
@@ -94,9 +96,10 @@ public:
     // Whether a converter is being waited for.
     bool isConverting() const { return !m_waits.empty(); }
 
-    // The DXF files the conversions of this run wrote into the program's folder.
+    // The DXF files the conversions of this run wrote below the program's folder.
     const QStringList& createdFiles() const { return m_createdFiles; }
-    // Deletes the files of createdFiles() (at the end of the run); files of others stay.
+    // Deletes the files of createdFiles() and their folders once empty (at the end of the run);
+    // files of others stay.
     void removeCreatedFiles();
 
 private:

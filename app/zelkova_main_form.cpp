@@ -336,6 +336,10 @@ void TZelkovaMainForm::FormDestroy()
         }
     }
     m_convertedDxfFiles.clear();
+    // The conversions' own folders of those files.
+    if (m_dwgConversion != nullptr) {
+        m_dwgConversion->removeCreatedFiles();
+    }
 }
 
 void TZelkovaMainForm::setClientSize(int width, int height)

@@ -281,8 +281,9 @@ private slots:
         QVERIFY(m_viewer->isVisible());
         QCOMPARE(m_viewer->colourMode(), 0);
         const QString dxf = m_viewer->dxfFileName();
-        QCOMPARE(QFileInfo(dxf).absolutePath(), QFileInfo(home()).absoluteFilePath());
-        QTRY_COMPARE(m_viewer->windowTitle(), QFileInfo(dxf).fileName() + u" ( 200 x 100 )"_s);
+        QCOMPARE(
+            QFileInfo(QFileInfo(dxf).absolutePath()).absolutePath(), QFileInfo(home()).absoluteFilePath());
+        QTRY_COMPARE(m_viewer->windowTitle(), u"a.dxf ( 200 x 100 )"_s);
         QCOMPARE(form.convertedDxfFiles(), QStringList {dxf});
         QCOMPARE(form.Edit1->text(), QString());
 
@@ -293,7 +294,7 @@ private slots:
         const QString second = m_viewer->dxfFileName();
         QVERIFY(second != dxf);
         QCOMPARE(m_viewer->colourMode(), 0);
-        QTRY_COMPARE(m_viewer->windowTitle(), QFileInfo(second).fileName() + u" ( 200 x 100 )"_s);
+        QTRY_COMPARE(m_viewer->windowTitle(), u"b.dxf ( 200 x 100 )"_s);
         QCOMPARE(form.convertedDxfFiles().size(), 2);
         QCOMPARE(m_boxes->requests.size(), 1U);
 
@@ -302,6 +303,7 @@ private slots:
         m_form.reset();
         for (const QString& file : converted) {
             QVERIFY(!QFile::exists(file));
+            QVERIFY(!QFileInfo::exists(QFileInfo(file).absolutePath()));
         }
         QVERIFY(QFile::exists(home() + u"/others.dxf"_s));
     }

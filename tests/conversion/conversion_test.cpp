@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -203,9 +204,11 @@ void ConversionTest::convertsWithTheSevenArguments()
     QVERIFY(!dxf.isEmpty());
     QVERIFY(messages().isEmpty());
     QCOMPARE(dxf, conversion.cachePath(dwg));
-    QCOMPARE(QFileInfo(dxf).absolutePath(), m_program);
-    QVERIFY(QFileInfo(dxf).fileName().startsWith(u"a.b-"_s));
-    QVERIFY(dxf.endsWith(u".dxf"_s));
+    // The drawing's own name, in a folder of the program's folder named by the hash.
+    QCOMPARE(QFileInfo(dxf).fileName(), u"a.b.dxf"_s);
+    const QDir cacheFolder = QFileInfo(dxf).dir();
+    QCOMPARE(QFileInfo(cacheFolder.absolutePath()).absolutePath(), m_program);
+    QVERIFY(QRegularExpression(u"^dxf-[0-9a-f]{16}$"_s).match(cacheFolder.dirName()).hasMatch());
     QCOMPARE(readFile(dxf), QByteArray("drawing a"));
     QCOMPARE(conversion.createdFiles(), QStringList {dxf});
     QCOMPARE(m_status, (QStringList {u"DWG->DXF 変換中... "_s, QString()}));
@@ -216,7 +219,7 @@ void ConversionTest::convertsWithTheSevenArguments()
     const QStringList& arguments = received.front();
     QCOMPARE(arguments.size(), 7);
     QCOMPARE(arguments[0], QDir::toNativeSeparators(m_library + u"/sub"_s));
-    QVERIFY2(arguments[1].startsWith(QDir::toNativeSeparators(m_program + u"/zelkova-dxf-"_s)),
+    QVERIFY2(arguments[1].startsWith(QDir::toNativeSeparators(m_program + u"/zelkova-convert-"_s)),
         qPrintable(arguments[1]));
     QVERIFY(!arguments[1].endsWith(QDir::separator()));
     QCOMPARE(arguments.mid(2), (QStringList {u"ACAD2000"_s, u"DXF"_s, u"0"_s, u"0"_s, u"a.b.dwg"_s}));
@@ -224,7 +227,8 @@ void ConversionTest::convertsWithTheSevenArguments()
     // The converter's own folder is gone, the user's folder untouched; only the run's files are
     // removed at the end, a DXF file of someone else's stays.
     const QString othersFile = writeFile(m_program + u"/mine.dxf"_s, "not ours");
-    QCOMPARE(tree(m_program), (QStringList {QFileInfo(dxf).fileName(), u"mine.dxf"_s}));
+    QCOMPARE(tree(m_program),
+        (QStringList {cacheFolder.dirName(), cacheFolder.dirName() + u"/a.b.dxf"_s, u"mine.dxf"_s}));
     QCOMPARE(tree(m_library), libraryBefore);
     conversion.removeCreatedFiles();
     QCOMPARE(tree(m_program), QStringList {u"mine.dxf"_s});
@@ -334,8 +338,8 @@ void ConversionTest::japaneseFolderIsCopiedFirst()
     DwgConversion conversion(program);
     const QString dxf = convert(conversion, dwg);
     QVERIFY2(!dxf.isEmpty(), qPrintable(messages().join(u'\n')));
-    QCOMPARE(QFileInfo(dxf).absolutePath(), program);
-    QVERIFY(QFileInfo(dxf).fileName().startsWith(u"六角ボルト-"_s));
+    QCOMPARE(QFileInfo(QFileInfo(dxf).absolutePath()).absolutePath(), program);
+    QCOMPARE(QFileInfo(dxf).fileName(), u"六角ボルト.dxf"_s);
     QCOMPARE(readFile(dxf), QByteArray("bolt"));
     QCOMPARE(readFile(convert(conversion, ascii)), QByteArray("nut"));
     QVERIFY(messages().isEmpty());
@@ -350,7 +354,7 @@ void ConversionTest::japaneseFolderIsCopiedFirst()
     QCOMPARE(received[1][6], u"nut.dwg"_s);
     // The user's folder is only read; the temporary folders are gone.
     QCOMPARE(tree(folder), (QStringList {u"nut.dwg"_s, u"六角ボルト.dwg"_s}));
-    QCOMPARE(tree(program).size(), 2);
+    QCOMPARE(tree(program).size(), 4); // two folders of one file each
 }
 
 void ConversionTest::closingDuringTheWait()
