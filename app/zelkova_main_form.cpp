@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDesktopServices>
@@ -27,9 +28,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/cad_insertion.h"
+#include "app/dwg_conversion.h"
 #include "app/folder_scan.h"
 #include "app/library_rules.h"
 #include "app/main_form_texts.h"
+#include "app/marimo_setting_form.h"
 #include "app/program_folder.h"
 #include "app/window_fonts.h"
 #include "platform/base/screen_color.h"
@@ -37,6 +41,7 @@
 #include "platform/widgets/display_scale.h"
 #include "platform/widgets/message_boxes.h"
 #include "platform/widgets/stay_on_top.h"
+#include "viewer/marimo_zoomer_form.h"
 
 namespace zelkova {
 
@@ -180,6 +185,14 @@ TZelkovaMainForm::~TZelkovaMainForm()
     FormDestroy();
 }
 
+void TZelkovaMainForm::closeEvent(QCloseEvent* event)
+{
+    if (m_dwgConversion != nullptr) {
+        m_dwgConversion->abort();
+    }
+    QWidget::closeEvent(event);
+}
+
 int TZelkovaMainForm::scaled(int pixelsAt96Dpi) const
 {
     return scaledPixels(pixelsAt96Dpi, g_DisplayScale);
@@ -248,16 +261,25 @@ void TZelkovaMainForm::stopPageRepeat()
     Timer1->stop();
 }
 
-QFileDialog* TZelkovaMainForm::OpenDialog1()
+CadInserter& TZelkovaMainForm::cadInserter()
 {
-    if (m_openDialog == nullptr) {
-        m_openDialog = new QFileDialog(this);
-        m_openDialog->setObjectName(u"OpenDialog1"_s);
-        m_openDialog->setNameFilter(u"*.exe"_s);
-        m_openDialog->setDefaultSuffix(u"exe"_s);
-        m_openDialog->setFileMode(QFileDialog::ExistingFile);
+    if (m_cadInserter == nullptr) {
+        m_cadInserter = std::make_unique<CadInserter>();
     }
-    return m_openDialog;
+    return *m_cadInserter;
+}
+
+void TZelkovaMainForm::setCadInserter(std::unique_ptr<CadInserter> inserter)
+{
+    m_cadInserter = std::move(inserter);
+}
+
+DwgConversion& TZelkovaMainForm::dwgConversion()
+{
+    if (m_dwgConversion == nullptr) {
+        m_dwgConversion = std::make_unique<DwgConversion>(m_programFolder);
+    }
+    return *m_dwgConversion;
 }
 
 // Creation and destruction ---------------------------------------------------------------------
@@ -314,6 +336,10 @@ void TZelkovaMainForm::FormDestroy()
         }
     }
     m_convertedDxfFiles.clear();
+    // The conversions' own folders of those files.
+    if (m_dwgConversion != nullptr) {
+        m_dwgConversion->removeCreatedFiles();
+    }
 }
 
 void TZelkovaMainForm::setClientSize(int width, int height)
@@ -1113,20 +1139,75 @@ void TZelkovaMainForm::N5Click()
 
 // Insertion and conversion: their commands live in classes of their own, wired here.
 
-void TZelkovaMainForm::Image1DblClick(QObject* /*sender*/) { }
+void TZelkovaMainForm::Image1DblClick(QObject* /*sender*/)
+{
+    stopPageRepeat();
+    cadInserter().insertDrawing(
+        cadTargetCaption(), InsertionKind::FromSettings, insertionSettings(), currentFilePath(), this);
+}
 
-void TZelkovaMainForm::AntoCAD1Click(QObject* /*sender*/) { }
+void TZelkovaMainForm::AntoCAD1Click(QObject* sender)
+{
+    if (const auto* action = qobject_cast<const QAction*>(sender)) {
+        CAD1->setTitle(targetCaption(action->text()));
+    }
+}
 
-void TZelkovaMainForm::N6Click() { }
+void TZelkovaMainForm::N6Click()
+{
+    if (m_settingForm == nullptr) {
+        return;
+    }
+    InsertionSettings settings = insertionSettings();
+    if (m_settingForm->editSettings(*this, settings)) {
+        setInsertionSettings(settings);
+        LISP1->setText(lispLoadCaptionAfterSettings(lspName));
+    }
+}
 
-void TZelkovaMainForm::LISP1Click() { }
+void TZelkovaMainForm::LISP1Click()
+{
+    cadInserter().loadLisp(cadTargetCaption(), lspName, m_programFolder, this);
+}
 
-void TZelkovaMainForm::DWGDXF1Click() { }
+void TZelkovaMainForm::DWGDXF1Click()
+{
+    // Without a chosen file the path is the folder's, which names no file and is reported so.
+    const QString dwgPath = ComboBox3->currentText().isEmpty() ? currentFolderPath() : currentFilePath();
+    DwgConversion& conversion = dwgConversion();
+    const QString dxfPath = conversion.dxfForViewing(odaFullName, dwgPath, ODAFileConverter2->isChecked(),
+        this, [this](const QString& text) { setStatus(text); });
+    for (const QString& converted : conversion.createdFiles()) {
+        if (!m_convertedDxfFiles.contains(converted)) {
+            m_convertedDxfFiles.append(converted);
+        }
+    }
+    if (!dxfPath.isEmpty() && m_zoomerForm != nullptr) {
+        handOffToViewer(*m_zoomerForm, dxfPath);
+    }
+}
 
-void TZelkovaMainForm::CAD2Click(QObject* /*sender*/) { }
+void TZelkovaMainForm::CAD2Click(QObject* sender)
+{
+    stopPageRepeat();
+    const std::optional<InsertionKind> kind
+        = insertionKindOfMenuItem(sender != nullptr ? sender->objectName() : QString());
+    if (kind) {
+        cadInserter().insertDrawing(cadTargetCaption(), *kind, insertionSettings(), currentFilePath(), this);
+    }
+}
 
-void TZelkovaMainForm::ODAFileConverter1Click() { }
+void TZelkovaMainForm::ODAFileConverter1Click()
+{
+    const QString chosen = chooseConverterProgram(this, odaFullName);
+    if (!chosen.isEmpty()) {
+        odaFullName = QDir::toNativeSeparators(chosen);
+    }
+}
 
-void TZelkovaMainForm::ODAFileConverter2Click() { }
+void TZelkovaMainForm::ODAFileConverter2Click()
+{
+    // The item is checkable: the menu has already flipped its check mark.
+}
 
 } // namespace zelkova

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include <QColor>
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include "platform/text/text_file.h"
 
 class QAction;
-class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -27,6 +27,8 @@ class QToolButton;
 
 namespace zelkova {
 
+class CadInserter;
+class DwgConversion;
 class TMarimoSettingForm;
 class TMarimoZoomerForm;
 
@@ -181,9 +183,12 @@ public:
     QAction* HeightHeight12 = nullptr;
     QAction* N5 = nullptr;
 
-    // The open-file dialog of the converter registration (filter "*.exe", default suffix "exe"),
-    // made on first use.
-    QFileDialog* OpenDialog1();
+    // The link to the CAD programs the insertion commands type into: this desktop's, made on first
+    // use, unless a test installed another.
+    CadInserter& cadInserter();
+    void setCadInserter(std::unique_ptr<CadInserter> inserter);
+    // The conversion to DXF of the conversion command (its converted files, its wait).
+    DwgConversion& dwgConversion();
 
 public slots:
     // Folder navigation.
@@ -222,6 +227,8 @@ public slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Closing ends a running conversion's wait at once.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -285,7 +292,8 @@ private:
     QSize m_cellSize;
     QElapsedTimer m_sinceEvents;
     FolderChooser m_folderChooser;
-    QFileDialog* m_openDialog = nullptr;
+    std::unique_ptr<CadInserter> m_cadInserter;
+    std::unique_ptr<DwgConversion> m_dwgConversion;
     TMarimoZoomerForm* m_zoomerForm = nullptr;
     TMarimoSettingForm* m_settingForm = nullptr;
 };

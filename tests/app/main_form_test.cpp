@@ -28,6 +28,7 @@
 #include "platform/text/ini_file.h"
 #include "platform/text/text_file.h"
 #include "platform/widgets/stay_on_top.h"
+#include "tests/app/main_form_cells.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/test_data.h"
 
@@ -88,23 +89,9 @@ void writeLines(const QString& path, const QStringList& lines)
     QVERIFY(writeTextFile(path, lines, TextFileFormat {TextEncoding::Utf8, true}));
 }
 
-QFrame* panel(TZelkovaMainForm& form, int cell)
-{
-    return form.findChild<QFrame*>(u"Panel"_s + QString::number(cell + 1));
-}
-
-DwgCellImage* image(TZelkovaMainForm& form, int cell)
-{
-    return form.findChild<DwgCellImage*>(u"Image"_s + QString::number(cell + 1));
-}
-
-void moveOnto(DwgCellImage* target)
-{
-    const QPointF local(target->width() / 2.0, target->height() / 2.0);
-    QMouseEvent move(
-        QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-}
+using test::image;
+using test::moveOnto;
+using test::panel;
 
 int flatCells(TZelkovaMainForm& form)
 {
