@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -116,6 +117,7 @@ private:
     void rasterizeLine(int x1, int y1, int x2, int y2);
     void plot(int x, int y, quint32 rgb);
     void prepareFont();
+    double referenceAdvance(const QString& text);
 
     QImage& m_image;
     QPainter m_painter;
@@ -137,7 +139,9 @@ private:
     QFont m_qfont; // the face at the reference size, scaled by the painter
     double m_fontScaleX = 1.0;
     double m_fontScaleY = 1.0;
-    double m_fontAscent = 0.0;
+    double m_fontAscent = 0.0; // of the face at the reference size
+    double m_fontCell = 0.0; // ascent plus descent of the face at the reference size
+    QHash<QString, double> m_advances; // widths of texts at the reference size
 
     int m_posX = 0;
     int m_posY = 0;
