@@ -147,7 +147,15 @@ int runRender(const QStringList& args)
     view.g_cadh = load.viewHeight;
     view.g_CoSw = options.white ? 1 : 0;
     view.layerFilter = options.layer;
-    const QImage picture = OffscreenRepaint(drawing, view, options.width, options.height, true, false);
+    RedrawStats stats;
+    const QImage picture
+        = OffscreenRepaint(drawing, view, options.width, options.height, true, false, &stats);
+    if (stats.textsSkipped > 0) {
+        printError(
+            u"%1: %2 texts were left out to keep the drawing quick; a smaller part of the drawing shows them"_s
+                .arg(name)
+                .arg(stats.textsSkipped));
+    }
 
     // Written beside the target and renamed over it, so that a failed write leaves no half picture.
     QSaveFile file(options.output);

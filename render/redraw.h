@@ -39,8 +39,8 @@ struct RedrawStats {
     std::size_t textsSkipped = 0; ///< texts that passed the filters but were not written for want of work
 };
 
-// The text work of one redraw, in characters: about a second of writing texts.
-inline constexpr std::size_t RedrawTextWork = 2'000'000;
+// The text work of one redraw, in characters: 500,000 short texts, about a second of writing.
+inline constexpr std::size_t RedrawTextWork = 8'000'000;
 
 int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& centre, double viewWidth,
     double viewHeight, ScreenColor background, int penWidth, Canvas& canvas, QPoint centrePixel,

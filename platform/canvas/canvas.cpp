@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPen>
+#include <QTextLayout>
 
 #include "platform/base/rounding.h"
 
@@ -575,6 +577,7 @@ void Canvas::prepareFont()
         m_fontAscent = metrics.ascent();
         m_fontCell = metrics.ascent() + metrics.descent();
         m_advances.clear();
+        m_glyphs.clear();
         m_fontDirty = true;
     }
     if (!m_fontDirty) {
@@ -603,6 +606,45 @@ double Canvas::referenceAdvance(const QString& text)
     return advance;
 }
 
+const Canvas::TextGlyphs* Canvas::glyphsOf(const QString& text)
+{
+    // Shaping a text (finding its glyphs and their places) costs more than drawing it; drawings
+    // repeat their texts, so the glyphs of each are found once while the table lasts and drawn
+    // at every size and angle by the painter's transformation.
+    constexpr qsizetype MostRemembered = 8192;
+    const auto known = m_glyphs.constFind(text);
+    if (known != m_glyphs.constEnd()) {
+        return known->runs.isEmpty() ? nullptr : &*known;
+    }
+    if (m_glyphs.size() >= MostRemembered) {
+        m_glyphs.clear();
+    }
+    TextGlyphs glyphs;
+    // Control characters and line separators are left to drawText, which treats them its own way.
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() >= u' ' && c != QChar::LineSeparator && c != QChar::ParagraphSeparator;
+    });
+    if (plain) {
+        QTextLayout layout(text, m_qfont);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(1e9);
+        }
+        layout.endLayout();
+        if (line.isValid() && layout.lineCount() == 1 && line.textLength() == text.size()) {
+            glyphs.runs = layout.glyphRuns();
+            // drawText puts the baseline at the face's ascent, the layout at the line's.
+            glyphs.baselineShift = m_fontAscent - line.ascent();
+        }
+    }
+    const auto added = m_glyphs.insert(text, glyphs);
+    return added->runs.isEmpty() ? nullptr : &*added;
+}
+
 int Canvas::textWidth(const QString& text)
 {
     prepareFont();
@@ -623,9 +665,15 @@ void Canvas::textOut(int x, int y, const QString& text)
     if (m_brushStyle == BrushStyle::Solid) {
         m_painter.fillRect(QRectF(0.0, 0.0, referenceAdvance(text), m_fontCell), toQColor(m_brushColor));
     }
-    m_painter.setFont(m_qfont);
     m_painter.setPen(toQColor(m_fontColor));
-    m_painter.drawText(QPointF(0.0, m_fontAscent), text);
+    if (const TextGlyphs* glyphs = glyphsOf(text)) {
+        for (const QGlyphRun& run : glyphs->runs) {
+            m_painter.drawGlyphRun(QPointF(0.0, glyphs->baselineShift), run);
+        }
+    } else {
+        m_painter.setFont(m_qfont);
+        m_painter.drawText(QPointF(0.0, m_fontAscent), text);
+    }
     m_painter.restore();
     m_penDirty = true;
 }

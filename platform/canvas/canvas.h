@@ -3,8 +3,10 @@
 #include <vector>
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QString>
 
@@ -118,6 +120,8 @@ private:
     void plot(int x, int y, quint32 rgb);
     void prepareFont();
     double referenceAdvance(const QString& text);
+    struct TextGlyphs;
+    const TextGlyphs* glyphsOf(const QString& text);
 
     QImage& m_image;
     QPainter m_painter;
@@ -142,6 +146,11 @@ private:
     double m_fontAscent = 0.0; // of the face at the reference size
     double m_fontCell = 0.0; // ascent plus descent of the face at the reference size
     QHash<QString, double> m_advances; // widths of texts at the reference size
+    struct TextGlyphs {
+        QList<QGlyphRun> runs; // empty: drawn with drawText
+        double baselineShift = 0.0;
+    };
+    QHash<QString, TextGlyphs> m_glyphs; // shaped texts at the reference size
 
     int m_posX = 0;
     int m_posY = 0;
