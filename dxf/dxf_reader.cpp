@@ -1027,8 +1027,8 @@ void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
             const QString first = QString::number(2 * n - 1);
             const QString second = QString::number(2 * n);
             setFailure(first + u':' + code2 + u'/' + second + u':' + value2,
-                QFileInfo(m_fileName).fileName() + u'\n' + first + u" 行=" + code2 + u'\n' + second + u" 行="
-                    + value2,
+                displayFileName(QFileInfo(m_fileName).fileName()) + u'\n' + first + u" 行=" + code2 + u'\n'
+                    + second + u" 行=" + value2,
                 2 * n - 1);
             return;
         }
