@@ -578,6 +578,7 @@ void Canvas::prepareFont()
         m_fontCell = metrics.ascent() + metrics.descent();
         m_advances.clear();
         m_glyphs.clear();
+        m_glyphCharacters = 0;
         m_fontDirty = true;
     }
     if (!m_fontDirty) {
@@ -612,13 +613,16 @@ const Canvas::TextGlyphs* Canvas::glyphsOf(const QString& text)
     // repeat their texts, so the glyphs of each are found once while the table lasts and drawn
     // at every size and angle by the painter's transformation.
     constexpr qsizetype MostRemembered = 8192;
+    constexpr qsizetype MostCharacters = qsizetype {1} << 20; // the glyphs of long texts add up
     const auto known = m_glyphs.constFind(text);
     if (known != m_glyphs.constEnd()) {
         return known->runs.isEmpty() ? nullptr : &*known;
     }
-    if (m_glyphs.size() >= MostRemembered) {
+    if (m_glyphs.size() >= MostRemembered || m_glyphCharacters + text.size() > MostCharacters) {
         m_glyphs.clear();
+        m_glyphCharacters = 0;
     }
+    m_glyphCharacters += text.size();
     TextGlyphs glyphs;
     // Control characters and line separators are left to drawText, which treats them its own way.
     const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {

@@ -151,6 +151,7 @@ private:
         double baselineShift = 0.0;
     };
     QHash<QString, TextGlyphs> m_glyphs; // shaped texts at the reference size
+    qsizetype m_glyphCharacters = 0; // the characters of the texts in m_glyphs
 
     int m_posX = 0;
     int m_posY = 0;
