@@ -9,11 +9,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "cli/cli_files.h"
 #include "cli/commands.h"
 #include "dxf/drawing_model.h"
 #include "dxf/dxf_probe.h"
 #include "dxf/dxf_reader.h"
 #include "dxf/load_sequence.h"
+#include "dxf/memory_budget.h"
 
 namespace zelkova::cli {
 
@@ -28,7 +30,7 @@ constexpr int ExitNotRead = 2; // missing file, refused kind, or bad arguments
 
 void printError(const QString& text)
 {
-    std::fprintf(stderr, "zelkova-cli info: %s\n", text.toUtf8().constData());
+    std::fprintf(stderr, "zelkova-cli info: %s\n", oneLine(text).toUtf8().constData());
 }
 
 QString encodingName(TextEncoding encoding)
@@ -201,26 +203,27 @@ int runInfo(const QStringList& args)
         return ExitNotRead;
     }
     const QFileInfo info(fileName);
-    if (!info.isFile()) {
-        printError(u"no such file: %1"_s.arg(fileName));
+    const QString name = shown(fileName);
+    if (const QString problem = inputProblem(fileName); !problem.isEmpty()) {
+        printError(u"%1: %2"_s.arg(name, problem));
         return ExitNotRead;
     }
     if (isRefusedDxfHead(ReadFileHead(fileName))) {
-        printError(u"%1: AutoCAD Binary DXF (a DWG file or a binary DXF file; only ASCII DXF is read)"_s.arg(
-            fileName));
+        printError(
+            u"%1: AutoCAD Binary DXF (a DWG file or a binary DXF file; only ASCII DXF is read)"_s.arg(name));
         return ExitNotRead;
     }
     QElapsedTimer clock;
     clock.start();
     const DxfVersionResult version = GetDxfVersion(fileName);
     if (!version.ok) {
-        printError(u"%1: the file cannot be opened"_s.arg(fileName));
+        printError(u"%1: the file cannot be opened"_s.arg(name));
         return ExitReadError;
     }
 
     TDrawing drawing;
     InfoReport report;
-    report.file = info.fileName();
+    report.file = shown(info.fileName());
     report.encoding = encodingForDxfVersion(version.version);
     report.read = ReadDxfFile(drawing, fileName, report.encoding);
     report.readMilliseconds = static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -231,9 +234,12 @@ int runInfo(const QStringList& args)
     // The rest of the viewer's load, as the viewer runs it after a read that stopped early too.
     clock.restart();
     try {
+        if (report.read.overMemoryLimit) {
+            throw MemoryBudgetExceeded(memoryLimitBytes());
+        }
         RunPreparationPasses(drawing);
     } catch (const std::exception& e) {
-        printError(u"%1: the drawing cannot be prepared (%2)"_s.arg(fileName, QString::fromUtf8(e.what())));
+        printError(u"%1: the drawing cannot be prepared: %2"_s.arg(name, describeLoadFailure(e)));
         return ExitReadError;
     }
     report.passesMilliseconds = static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -247,7 +253,9 @@ int runInfo(const QStringList& args)
     if (!report.read.complete()) {
         const QString message
             = report.read.messageText.isEmpty() ? report.read.status : report.read.messageText;
-        printError(u"%1 (status %2)"_s.arg(message, report.read.status));
+        const QString reason
+            = report.read.failureReason.isEmpty() ? QString() : u" ("_s + report.read.failureReason + u')';
+        printError(u"%1: %2 (status %3)%4"_s.arg(name, message, report.read.status, reason));
         return ExitReadError;
     }
     return ExitComplete;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include "cli/commands.h"
+#include "platform/text/file_names.h"
 
 namespace {
 
@@ -37,6 +39,26 @@ constexpr Command Commands[] = {
     {"preview", zelkova::cli::runPreview, true},
 };
 
+// The arguments after the command name. On systems whose file names are bytes, each argument
+// is taken from its bytes, so that a file name that is not valid UTF-8 (a Shift-JIS name from an
+// archive) still opens; QCoreApplication::arguments() would have replaced those bytes.
+QStringList commandArguments(int argc, char* argv[])
+{
+#ifdef Q_OS_UNIX
+    QStringList args;
+    for (int i = 2; i < argc; ++i) {
+        args.append(zelkova::fileNameFromNative(argv[i]));
+    }
+    return args;
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    QStringList args = QCoreApplication::arguments();
+    args.erase(args.begin(), args.begin() + std::min<qsizetype>(2, args.size()));
+    return args;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -63,9 +85,7 @@ int main(int argc, char* argv[])
         } else {
             app = std::make_unique<QCoreApplication>(argc, argv);
         }
-        QStringList args = QCoreApplication::arguments();
-        args.erase(args.begin(), args.begin() + 2);
-        return command.run(args);
+        return command.run(commandArguments(argc, argv));
     }
     std::fprintf(stderr, "zelkova-cli: unknown command '%s'\n\n", argv[1]);
     std::fputs(UsageText, stderr);

@@ -5,11 +5,14 @@
 #include <QSaveFile>
 #include <QSize>
 
+#include "cli/cli_files.h"
 #include "cli/commands.h"
 #include "dwgpreview/dwg_cell_picture.h"
 #include "dwgpreview/dwg_thumbnail.h"
 
 namespace zelkova::cli {
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -42,6 +45,11 @@ std::optional<QSize> parseCellSize(const QString& text)
         return std::nullopt;
     }
     return QSize(width, height);
+}
+
+void printError(const QString& text)
+{
+    std::fprintf(stderr, "zelkova-cli preview: %s\n", oneLine(text).toLocal8Bit().constData());
 }
 
 int usageError(const char* reason)
@@ -108,17 +116,27 @@ int runPreview(const QStringList& args)
         return usageError("--no-clip applies to a cell picture; give --cell WxH");
     }
 
+    const QString name = shown(options.input);
+    if (const QString problem = inputProblem(options.input); !problem.isEmpty()) {
+        printError(u"%1: %2"_s.arg(name, problem));
+        return NoPreviewError;
+    }
+    if (const QString problem = outputProblem(options.input, options.output); !problem.isEmpty()) {
+        printError(u"%1: %2"_s.arg(shown(options.output), problem));
+        return NoPreviewError;
+    }
+
     QImage preview;
     const DwgThumbnailResult result = LoadDwgThumbnail(options.input, preview);
     if (!result) {
-        std::fprintf(stderr, "zelkova-cli preview: %s has no readable preview: %s\n",
-            qPrintable(options.input), reasonText(result.status));
+        printError(
+            u"%1 has no readable preview: %2"_s.arg(name, QString::fromUtf8(reasonText(result.status))));
         return NoPreviewError;
     }
     const QImage picture
         = options.cell ? cellPictureOf(preview, *options.cell, colors::Black, options.clip) : preview;
     if (!writePng(picture, options.output)) {
-        std::fprintf(stderr, "zelkova-cli preview: cannot write %s\n", qPrintable(options.output));
+        printError(u"cannot write %1"_s.arg(shown(options.output)));
         return NoPreviewError;
     }
     return 0;

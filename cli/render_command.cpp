@@ -1,10 +1,10 @@
 #include <cstdio>
 
-#include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
 #include <QStringList>
 
+#include "cli/cli_files.h"
 #include "cli/commands.h"
 #include "dxf/drawing_model.h"
 #include "dxf/load_sequence.h"
@@ -33,7 +33,7 @@ struct RenderOptions {
 
 void printError(const QString& text)
 {
-    std::fprintf(stderr, "zelkova-cli render: %s\n", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "zelkova-cli render: %s\n", oneLine(text).toLocal8Bit().constData());
 }
 
 bool parseSize(const QString& text, int& width, int& height)
@@ -107,36 +107,36 @@ int runRender(const QStringList& args)
         return 2;
     }
 
-    const QFileInfo input(options.input);
-    if (!input.exists()) {
-        printError(u"%1: no such file"_s.arg(options.input));
+    const QString name = shown(options.input);
+    if (const QString problem = inputProblem(options.input); !problem.isEmpty()) {
+        printError(u"%1: %2"_s.arg(name, problem));
         return 1;
     }
-    if (!input.isFile()) {
-        printError(u"%1: not a file"_s.arg(options.input));
+    if (const QString problem = outputProblem(options.input, options.output); !problem.isEmpty()) {
+        printError(u"%1: %2"_s.arg(shown(options.output), problem));
         return 1;
     }
 
     TDrawing drawing;
     const DxfLoadResult load = LoadDxfDrawing(drawing, options.input);
     if (!load.read.messageText.isEmpty()) {
-        printError(u"%1: %2"_s.arg(options.input, load.read.messageText));
+        printError(u"%1: %2"_s.arg(name, oneLine(load.read.messageText)));
     }
     if (load.refused) {
         printError(
             u"%1: AutoCAD Binary DXF: not an ASCII DXF file (a DWG or binary DXF file), not read"_s.arg(
-                options.input));
+                name));
         return 1;
     }
     if (!load.loaded) {
-        if (!load.errorText.isEmpty()) {
-            printError(load.errorText.trimmed());
-        } else if (input.suffix().compare(u"dxf", Qt::CaseInsensitive) != 0) {
-            printError(u"%1: not a .dxf file"_s.arg(options.input));
+        if (!load.failureReason.isEmpty()) {
+            printError(u"%1: cannot be loaded: %2"_s.arg(name, load.failureReason));
+        } else if (!load.read.failureReason.isEmpty()) {
+            printError(u"%1: cannot be read: %2"_s.arg(name, load.read.failureReason));
         } else if (!load.read.status.isEmpty()) {
-            printError(u"%1: cannot be read (%2)"_s.arg(options.input, load.read.status));
+            printError(u"%1: cannot be read (%2)"_s.arg(name, load.read.status));
         } else {
-            printError(u"%1: cannot be read as a DXF file"_s.arg(options.input));
+            printError(u"%1: cannot be read as a DXF file"_s.arg(name));
         }
         return 1;
     }
@@ -147,12 +147,20 @@ int runRender(const QStringList& args)
     view.g_cadh = load.viewHeight;
     view.g_CoSw = options.white ? 1 : 0;
     view.layerFilter = options.layer;
-    const QImage picture = OffscreenRepaint(drawing, view, options.width, options.height, true, false);
+    RedrawStats stats;
+    const QImage picture
+        = OffscreenRepaint(drawing, view, options.width, options.height, true, false, &stats);
+    if (stats.textsSkipped > 0) {
+        printError(
+            u"%1: %2 texts were left out to keep the drawing quick; a smaller part of the drawing shows them"_s
+                .arg(name)
+                .arg(stats.textsSkipped));
+    }
 
     // Written beside the target and renamed over it, so that a failed write leaves no half picture.
     QSaveFile file(options.output);
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-        printError(u"%1: cannot write the picture (%2)"_s.arg(options.output, file.errorString()));
+        printError(u"%1: cannot write the picture (%2)"_s.arg(shown(options.output), file.errorString()));
         return 1;
     }
     std::printf("%s\n", load.statusText.toLocal8Bit().constData());

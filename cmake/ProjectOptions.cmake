@@ -30,8 +30,8 @@ target_compile_definitions(project_options INTERFACE
 
 if(ENABLE_SANITIZERS)
     target_compile_options(project_options INTERFACE
-        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+        -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(project_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
     target_compile_definitions(project_options INTERFACE _GLIBCXX_ASSERTIONS)
 endif()
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/text/file_names.h"
+
 namespace zelkova {
 
 MemoryByteSource::MemoryByteSource(QByteArrayView bytes)
@@ -26,9 +28,10 @@ bool MemoryByteSource::readAt(std::uint64_t offset, std::span<char> out)
 }
 
 FileByteSource::FileByteSource(const QString& fileName)
-    : m_file(fileName)
 {
-    if (m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    // Folders, pipes and devices are not opened: a pipe would block the read for good.
+    openForReading(m_file, fileName, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (m_file.isOpen()) {
         const qint64 fileSize = m_file.size();
         m_size = fileSize > 0 ? static_cast<std::uint64_t>(fileSize) : 0;
     }

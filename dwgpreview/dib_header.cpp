@@ -1,5 +1,6 @@
 #include "dwgpreview/dib_header.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <QtEndian>
@@ -71,6 +72,24 @@ std::optional<std::uint64_t> dibPixelDataOffset(QByteArrayView dib)
         return std::nullopt;
     }
     return pixelOffset;
+}
+
+void makeDibBottomUp(std::span<char> dib, std::uint64_t pixelDataOffset)
+{
+    const QByteArrayView view(dib.data(), static_cast<qsizetype>(dib.size()));
+    const auto width = static_cast<std::int32_t>(u32At(view, 4));
+    const auto height = static_cast<std::int32_t>(u32At(view, 8));
+    if (height >= 0) {
+        return;
+    }
+    const std::uint16_t bits = qFromLittleEndian<std::uint16_t>(dib.data() + 14);
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
+    const auto rows = static_cast<std::size_t>(-static_cast<std::int64_t>(height));
+    char* first = dib.data() + pixelDataOffset;
+    for (std::size_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(first + top * rowBytes, first + (top + 1) * rowBytes, first + bottom * rowBytes);
+    }
+    qToLittleEndian(static_cast<std::uint32_t>(rows), dib.data() + 8);
 }
 
 std::array<char, BitmapFileHeaderSize> makeBitmapFileHeader(

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include <QFileInfo>
-
 #include "dwgpreview/dwg_thumbnail.h"
 #include "dwgpreview/white_on_black_stretch.h"
 #include "platform/base/rounding.h"
+#include "platform/text/file_names.h"
 
 namespace zelkova {
 
@@ -245,7 +244,7 @@ QImage cellPictureOf(const QImage& preview, QSize cellSize, ScreenColor backColo
 
 QImage DrawDwgImage(const QString& fileName, QSize cellSize, ScreenColor backColor, bool clip)
 {
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
+    if (fileName.isEmpty() || fileKindOf(fileName) != FileKind::Regular) {
         return plainCell(cellSize, backColor);
     }
     QImage preview;

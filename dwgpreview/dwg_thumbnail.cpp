@@ -142,6 +142,8 @@ DwgThumbnailResult LoadDwgThumbnail(ByteSource& source, QImage& image)
         if (!pixelOffset) {
             return result(DwgThumbnailStatus::BadPicture, start);
         }
+        // Top-down pictures are valid; the decoder is given every one bottom-up, as most are.
+        makeDibBottomUp(picture, *pixelOffset);
         const auto fileHeader = makeBitmapFileHeader(size, *pixelOffset);
         std::memcpy(bytes.data(), fileHeader.data(), fileHeader.size());
         if (!decodeAs(bytes, "bmp", decoded)) {

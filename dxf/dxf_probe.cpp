@@ -1,10 +1,10 @@
 #include "dxf/dxf_probe.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "dxf/dxf_number.h"
 #include "dxf/dxf_pair_scanner.h"
+#include "platform/text/file_names.h"
 
 namespace zelkova {
 
@@ -52,8 +52,8 @@ DxfVersionResult scanVersion(DxfPairScanner& scanner)
 
 QString ReadFileHead(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (openForReading(file, fileName) != FileKind::Regular || !file.isOpen()) {
         return {};
     }
     char buffer[6] = {};
@@ -84,11 +84,12 @@ bool isRefusedDxfHead(const QString& head)
 
 DxfVersionResult GetDxfVersion(const QString& fileName)
 {
-    if (!QFileInfo::exists(fileName)) {
+    QFile file;
+    const FileKind kind = openForReading(file, fileName);
+    if (kind == FileKind::Missing) {
         return {true, {}};
     }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.isOpen()) {
         return {};
     }
     DxfPairScanner scanner(file);

@@ -25,7 +25,9 @@
 #include "dxf/dxf_constants.h"
 #include "dxf/dxf_number.h"
 #include "dxf/dxf_pair_scanner.h"
+#include "dxf/memory_budget.h"
 #include "platform/base/side_by_side.h"
+#include "platform/text/file_names.h"
 
 namespace zelkova {
 
@@ -249,6 +251,11 @@ public:
         m_result.messageText = message;
         m_result.errorLine = line;
     }
+    void setReason(const QString& reason, bool overMemoryLimit = false)
+    {
+        m_result.failureReason = reason;
+        m_result.overMemoryLimit = overMemoryLimit;
+    }
     DxfReadResult close();
 
 private:
@@ -403,6 +410,9 @@ private:
                     / static_cast<double>(consumed - m_projectedFrom) * 1.05;
                 room = std::clamp(static_cast<std::size_t>(expected) + GrowStep, room, 16 * table.capacity());
             }
+            // Checked before the growth: a file of minimal records multiplies its size many times.
+            m_tableBytes = addBytes(m_tableBytes, recordBytes<T>(room - table.capacity()));
+            checkMemoryBudget(m_tableBytes);
             table.reserve(room);
         }
         return table.emplace_back();
@@ -464,6 +474,7 @@ private:
     DxfReadResult m_result;
     const DxfPairScanner* m_scanner = nullptr;
     std::size_t m_byteCount = 0;
+    std::size_t m_tableBytes = 0; // what the tables have grown by, against the memory limit
     // Where the text that the tables grow with begins: the start of ENTITIES once a second reader
     // reads its back half, so that the front's tables leave room for the back half's records as
     // well and taking them in moves none of the front's.
@@ -551,8 +562,9 @@ private:
     void read(const std::stop_token& cancel) noexcept
     {
         try {
-            QFile file(m_fileName);
-            if (!file.open(QIODevice::ReadOnly) || !file.seek(static_cast<qint64>(m_offset))) {
+            QFile file;
+            openForReading(file, m_fileName);
+            if (!file.isOpen() || !file.seek(static_cast<qint64>(m_offset))) {
                 return;
             }
             DxfPairScanner scanner(file);
@@ -618,10 +630,11 @@ std::size_t findEntityStart(const QString& fileName, std::size_t from)
     if (from == 0) {
         return NoOffset;
     }
-    QFile file(fileName);
+    QFile file;
+    openForReading(file, fileName);
     // One byte before, so that a line beginning right at from is seen to begin.
     const auto start = static_cast<qint64>(from - 1);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(start)) {
+    if (!file.isOpen() || !file.seek(start)) {
         return NoOffset;
     }
     const QByteArray bytes = file.read(SearchBytes);
@@ -1014,8 +1027,8 @@ void DxfReader::run(DxfPairScanner& scanner, qint64 byteCount)
             const QString first = QString::number(2 * n - 1);
             const QString second = QString::number(2 * n);
             setFailure(first + u':' + code2 + u'/' + second + u':' + value2,
-                QFileInfo(m_fileName).fileName() + u'\n' + first + u" 行=" + code2 + u'\n' + second + u" 行="
-                    + value2,
+                displayFileName(QFileInfo(m_fileName).fileName()) + u'\n' + first + u" 行=" + code2 + u'\n'
+                    + second + u" 行=" + value2,
                 2 * n - 1);
             return;
         }
@@ -1903,8 +1916,12 @@ DxfReadResult ReadDxfBuffer(TDrawing& drawing, QByteArrayView bytes, const QStri
     try {
         DxfPairScanner scanner(bytes);
         reader.run(scanner, bytes.size());
+    } catch (const MemoryBudgetExceeded& e) {
+        reader.setFailure(u"error"_s, u"DXFファイル読み込み失敗．"_s);
+        reader.setReason(QString::fromUtf8(e.what()), true);
     } catch (const std::bad_alloc&) {
         reader.setFailure(u"error"_s, u"DXFファイル読み込み失敗．"_s);
+        reader.setReason(u"not enough memory"_s);
     }
     return reader.close();
 }
@@ -1925,19 +1942,26 @@ DxfReadResult ReadDxfFile(TDrawing& drawing, const QString& fileName, TextEncodi
     if (split.mode != DxfSplitControl::Mode::Never) {
         reader.allowSplit(split);
     }
-    if (!QFileInfo::exists(fileName)) {
+    QFile file;
+    const FileKind kind = openForReading(file, fileName);
+    if (kind == FileKind::Missing) {
         return reader.close();
     }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.isOpen()) {
+        // A folder, a pipe or a device is not read: a pipe would block the read for good.
         reader.setFailure(u"busy"_s, u"DXFファイルは使用中です．"_s);
+        reader.setReason(kind == FileKind::Regular ? u"the file cannot be opened"_s : fileKindProblem(kind));
         return reader.close();
     }
     try {
         DxfPairScanner scanner(file);
         reader.run(scanner, file.size());
+    } catch (const MemoryBudgetExceeded& e) {
+        reader.setFailure(u"error"_s, u"DXFファイル読み込み失敗．"_s);
+        reader.setReason(QString::fromUtf8(e.what()), true);
     } catch (const std::bad_alloc&) {
         reader.setFailure(u"error"_s, u"DXFファイル読み込み失敗．"_s);
+        reader.setReason(u"not enough memory"_s);
     }
     return reader.close();
 }

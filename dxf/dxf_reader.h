@@ -26,6 +26,10 @@ struct DxfReadResult {
     QString status;
     QString messageCaption; ///< "DxfReport" when a message box is to be shown, else empty
     QString messageText; ///< the text of that message box
+    // Why a read stopped, in the user's words, when the status does not say it: "not enough
+    // memory", or the memory limit of a drawing (memory_budget.h) reached. Empty otherwise.
+    QString failureReason;
+    bool overMemoryLimit = false; ///< the tables reached the memory limit; the read stopped there
     qint64 errorLine = 0; ///< the first line number of the pair that stopped the read; 0 when none
 
     bool complete() const { return status.isEmpty(); }

@@ -1,6 +1,10 @@
 #include "dxf/dxf_text_escapes.h"
 
+#include <algorithm>
+
 #include <QStringDecoder>
+
+#include "platform/text/string_replace.h"
 
 namespace zelkova {
 
@@ -42,11 +46,51 @@ char16_t hexCode(QStringView digits)
     return static_cast<char16_t>(code);
 }
 
-// Each round replaces every occurrence of one token, so it costs the string's length; a string
-// built to hold many different tokens would take quadratic time. Past this much work the rest is
-// decoded in one left-to-right pass, which gives the same text for every string that real
-// drawings hold (escapes that neither overlap nor spell new escapes).
-constexpr qsizetype WorkBudget = qsizetype {1} << 24;
+// Decodes the escapes from the first one (at first) on in one left-to-right pass, when that gives
+// what the repeated replacement gives: when no escape begins inside another's token and no
+// escape decodes to a backslash, "U" or "+" (which could spell a new escape with its
+// neighbours). Then every occurrence of a token stands where the pass meets a token, and each
+// replacement leaves the other tokens as they are, so replacing one token everywhere at a time
+// and decoding each token where it stands come to the same. Returns false, leaving s alone,
+// for a string where they may differ.
+bool decodeInOnePass(QString& s, qsizetype first)
+{
+    QString out;
+    out.reserve(s.size());
+    qsizetype copied = 0;
+    qsizetype pos = first;
+    while (pos >= 0) {
+        const QStringView token = QStringView(s).sliced(pos).left(TokenLength);
+        const qsizetype next = s.indexOf(UnicodeEscape, pos + 1);
+        if (next >= 0 && next < pos + token.size()) {
+            return false;
+        }
+        const char16_t code = hexCode(token.sliced(UnicodeEscape.size()));
+        if (code == u'\\' || code == u'U' || code == u'+') {
+            return false;
+        }
+        out.append(QStringView(s).sliced(copied, pos - copied));
+        out.append(QChar(code));
+        copied = pos + token.size();
+        pos = next;
+    }
+    out.append(QStringView(s).sliced(copied));
+    s = std::move(out);
+    return true;
+}
+
+// The repeated replacement itself: each round replaces every occurrence of one token, so it costs
+// the string's length, and a string that needs many rounds costs their product. Past this much
+// work, in proportion to the length so that a file of such strings still reads in time linear
+// in its size, the rest is decoded left to right. Only strings whose escapes overlap or spell
+// new escapes come here, and those need few rounds.
+qsizetype workBudget(qsizetype length)
+{
+    constexpr qsizetype Fixed = qsizetype {1} << 16;
+    constexpr qsizetype PerCharacter = 32;
+    constexpr qsizetype Most = qsizetype {1} << 24;
+    return std::min(Most, Fixed + PerCharacter * length);
+}
 
 void decodeLeftToRight(QString& s, qsizetype from)
 {
@@ -73,16 +117,20 @@ bool decodeUnicodeEscapes(QString& s)
     if (pos < 0) {
         return false;
     }
+    if (decodeInOnePass(s, pos)) {
+        return true;
+    }
+    const qsizetype budget = workBudget(s.size());
     qsizetype work = 0;
     while (pos >= 0) {
         work += s.size();
-        if (work > WorkBudget) {
+        if (work > budget) {
             decodeLeftToRight(s, pos);
             return true;
         }
         const QString token = s.mid(pos, TokenLength);
         const QChar replacement(hexCode(QStringView(token).sliced(3)));
-        s.replace(token, QString(replacement));
+        s = replacedEvery(s, token, QStringView(&replacement, 1));
         // Characters before pos are unchanged; a replacement can only complete an escape that
         // begins at most two characters before it.
         pos = s.indexOf(UnicodeEscape, std::max<qsizetype>(0, pos - 2));

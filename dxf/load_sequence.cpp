@@ -3,6 +3,8 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 
 #include <QFileInfo>
 
@@ -11,14 +13,22 @@
 #include "dxf/color_mapping.h"
 #include "dxf/dxf_probe.h"
 #include "dxf/layer_lookup.h"
+#include "dxf/memory_budget.h"
 #include "dxf/polyline_segments.h"
 #include "dxf/tessellation.h"
 #include "platform/base/background_release.h"
 #include "platform/base/page_population.h"
+#include "platform/text/file_names.h"
 
 namespace zelkova {
 
 namespace {
+
+// A drawing whose block references would expand to more records than allowed.
+class ExpansionLimitExceeded : public std::length_error {
+public:
+    using std::length_error::length_error;
+};
 
 // The angle step in degrees of every curve the viewer turns into chords.
 constexpr double CurveStep = 10.0;
@@ -47,18 +57,87 @@ std::vector<LayerListItem> layerListOf(const TDrawing& drawing)
 // Grows the four drawing tables once for everything the passes will append: a large drawing
 // grows them by hundreds of megabytes, and growing them pass by pass would copy them each time
 // and hold the old and the new copy at once.
+// The bytes the records of the drawing's tables take (their strings and point lists aside).
+std::size_t tableBytes(const TDrawing& d)
+{
+    std::size_t bytes = 0;
+    auto add = [&bytes](const auto& table) {
+        using Record = typename std::decay_t<decltype(table)>::value_type;
+        bytes = addBytes(bytes, recordBytes<Record>(table.capacity()));
+    };
+    add(d.BlkLineAry);
+    add(d.BlkCircleAry);
+    add(d.BlkArcAry);
+    add(d.BlockAry);
+    add(d.BlkLwpAry);
+    add(d.BlkLwpVerAry);
+    add(d.BlkTextAry);
+    add(d.LayerAry);
+    add(d.BlkInsertAry);
+    add(d.LineAry);
+    add(d.CircleAry);
+    add(d.ArcAry);
+    add(d.ModelInsertAry);
+    add(d.LwpAry);
+    add(d.LwpVerAry);
+    add(d.TextAry);
+    add(d.FaceAry);
+    add(d.EllipseAry);
+    add(d.BlkEllipseAry);
+    add(d.DimensionAry);
+    add(d.BlkSolidAry);
+    add(d.SolidAry);
+    add(d.LeaderAry);
+    add(d.SplineAry);
+    add(d.ViewAry);
+    return bytes;
+}
+
+// Grows a table to hold `added` more records, once the memory budget has room for them.
+template <typename Record> std::size_t growthBytes(const std::vector<Record>& table, std::size_t added)
+{
+    const std::size_t wanted = addBytes(table.size(), added);
+    return wanted > table.capacity() ? recordBytes<Record>(wanted - table.capacity()) : 0;
+}
+
+// Grows the four drawing tables once for everything the passes will append: a large drawing
+// grows them by hundreds of megabytes, and growing them pass by pass would copy them each time
+// and hold the old and the new copy at once. Nothing grows when the tables would pass the memory
+// limit: the load fails instead (MemoryBudgetExceeded).
 void reserveForPasses(TDrawing& d, const ExpansionCounts& expanded)
 {
     const SegmentCounts segments = DrawingSegmentsHint(d);
-    d.LineAry.reserve(
-        d.LineAry.size() + segments.lines + CurveSegmentsHint(d, CurveStep, false) + expanded.lines);
-    d.ArcAry.reserve(d.ArcAry.size() + segments.arcs + expanded.arcs);
+    const std::size_t lines
+        = addBytes(addBytes(segments.lines, CurveSegmentsHint(d, CurveStep, false)), expanded.lines);
+    const std::size_t arcs = addBytes(segments.arcs, expanded.arcs);
+    std::size_t bytes = tableBytes(d);
+    bytes = addBytes(bytes, growthBytes(d.LineAry, lines));
+    bytes = addBytes(bytes, growthBytes(d.ArcAry, arcs));
+    bytes = addBytes(bytes, growthBytes(d.CircleAry, expanded.circles));
+    bytes = addBytes(bytes, growthBytes(d.TextAry, expanded.texts));
+    bytes = addBytes(bytes, growthBytes(d.BlkInsertAry, expanded.nestedReferences));
+    checkMemoryBudget(bytes);
+    d.LineAry.reserve(d.LineAry.size() + lines);
+    d.ArcAry.reserve(d.ArcAry.size() + arcs);
     d.CircleAry.reserve(d.CircleAry.size() + expanded.circles);
     d.TextAry.reserve(d.TextAry.size() + expanded.texts);
     d.BlkInsertAry.reserve(d.BlkInsertAry.size() + expanded.nestedReferences);
 }
 
 } // namespace
+
+QString describeLoadFailure(const std::exception& e)
+{
+    if (dynamic_cast<const MemoryBudgetExceeded*>(&e) != nullptr
+        || dynamic_cast<const ExpansionLimitExceeded*>(&e) != nullptr) {
+        return QString::fromUtf8(e.what());
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr
+        || dynamic_cast<const std::length_error*>(&e) != nullptr) {
+        return QStringLiteral("not enough memory for the drawing");
+    }
+    return QStringLiteral("the drawing cannot be prepared (%1)").arg(QString::fromUtf8(e.what()));
+}
 
 QString loadStatusText(double width, double height, double seconds)
 {
@@ -76,7 +155,8 @@ void RunPreparationPasses(TDrawing& d, std::size_t maxExpandedRecords)
     const BlockExpansion expansion(d);
     const ExpansionCounts expanded = expansion.expandedRecords(d);
     if (expanded.total() > maxExpandedRecords) {
-        throw std::length_error("the block references expand to too many records");
+        throw ExpansionLimitExceeded("the block references would expand to more than "
+            + std::to_string(maxExpandedRecords) + " records");
     }
     reserveForPasses(d, expanded);
     BackgroundRelease consumed;
@@ -140,8 +220,14 @@ DxfLoadResult LoadDxfDrawing(
 {
     DxfLoadResult result;
     const QFileInfo info(fileName);
-    result.caption = info.fileName();
-    if (!info.exists() || info.suffix().toUpper() != u"DXF") {
+    result.caption = displayFileName(info.fileName());
+    const FileKind kind = fileKindOf(fileName);
+    if (kind != FileKind::Regular) {
+        result.failureReason = fileKindProblem(kind);
+        return result;
+    }
+    if (info.suffix().toUpper() != u"DXF") {
+        result.failureReason = QStringLiteral("not a .dxf file");
         return result;
     }
     if (isRefusedDxfHead(ReadFileHead(fileName))) {
@@ -158,6 +244,10 @@ DxfLoadResult LoadDxfDrawing(
         result.encoding = encodingForDxfVersion(version.version);
         result.read = ReadDxfFile(drawing, fileName, result.encoding, progress);
         result.readNanoseconds = result.started.nsecsElapsed();
+        if (result.read.overMemoryLimit) {
+            // What was read fills the memory a drawing may take; the passes would only add.
+            throw MemoryBudgetExceeded(memoryLimitBytes());
+        }
         result.layers = layerListOf(drawing);
 
         RunPreparationPasses(drawing, maxExpandedRecords);
@@ -168,9 +258,12 @@ DxfLoadResult LoadDxfDrawing(
         result.viewWidth = max.x - min.x;
         result.viewHeight = max.y - min.y;
         result.viewCentre = {(max.x + min.x) / 2, (max.y + min.y) / 2, 0.0};
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        drawing = TDrawing(); // hand back what the failed load took
+        result.failureReason
+            = result.read.overMemoryLimit ? result.read.failureReason : describeLoadFailure(e);
         result.errorCaption = QStringLiteral("情報xx");
-        result.errorText = fileName + u'\r' + QStringLiteral(" 読み込みエラーです");
+        result.errorText = displayFileName(fileName) + u'\r' + QStringLiteral(" 読み込みエラーです");
         return result;
     }
     result.loaded = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -45,6 +46,11 @@ struct DxfLoadResult {
     // caption "情報xx" and its text, the file name, a carriage return and " 読み込みエラーです".
     QString errorCaption;
     QString errorText;
+    // Why the file was not loaded, in the user's words, for messages that name the reason (the
+    // information box above shows none): "no such file", "is a folder", "not a .dxf file", the
+    // memory limit or the expansion limit reached, "not enough memory for the drawing"... Empty
+    // after a load, and when the reader's status and message tell it.
+    QString failureReason;
     std::vector<LayerListItem> layers; ///< the layer list, when the read ran
 
     // The fitted view: the centre and size in drawing units of the drawing extents.
@@ -74,6 +80,9 @@ DxfLoadResult LoadDxfDrawing(TDrawing& drawing, const QString& fileName, const D
 // block polylines into block segments, when the block expansion would add more than
 // maxExpandedRecords records.
 void RunPreparationPasses(TDrawing& drawing, std::size_t maxExpandedRecords = MaxExpandedRecords);
+
+// The reason a load or the passes failed with the exception e, in the user's words.
+QString describeLoadFailure(const std::exception& e);
 
 // "dX=%.2f, dY=%.2f (%.2fsec)" for a view width and height in drawing units and a load time.
 QString loadStatusText(double width, double height, double seconds);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/text/string_replace.h"
+
 namespace zelkova {
 
 using namespace Qt::Literals::StringLiterals;
@@ -82,12 +84,13 @@ QString StripMTextCodes(const QString& s)
         }
         t += c;
     }
-    // 2. Escaped braces become plain braces.
-    t.replace(u"\\{"_s, u"{"_s);
-    t.replace(u"\\}"_s, u"}"_s);
+    // 2. Escaped braces become plain braces. Every replacement of this function is built in one
+    // pass (replacedEvery): QString::replace is quadratic in the matches when it shortens.
+    t = replacedEvery(t, u"\\{", u"{");
+    t = replacedEvery(t, u"\\}", u"}");
     // 3. Two-character codes without an argument; what follows them stays.
     for (const QStringView code : {u"\\O", u"\\o", u"\\L", u"\\l", u"\\~", u"\\S", u"\\s", u"^ ", u"^I"}) {
-        t.replace(code.toString(), QString());
+        t = replacedEvery(t, code, {});
     }
     // 4. Codes with an argument run up to and including the next ";" (or to the end). Copied
     // rather than removed in place, which would move the rest of the text once per code.
@@ -108,7 +111,7 @@ QString StripMTextCodes(const QString& s)
     }
     t = std::move(kept);
     // 5. An escaped backslash is one backslash.
-    t.replace(u"\\\\"_s, u"\\"_s);
+    t = replacedEvery(t, u"\\\\", u"\\");
     // 6. Whatever opening brace is left.
     t.remove(u'{');
     return t;
@@ -117,10 +120,23 @@ QString StripMTextCodes(const QString& s)
 int SplitMTextLines(const QString& s, QStringList& lines)
 {
     lines.clear();
-    QString text = s;
-    text.replace(u"^J"_s, u"\n"_s);
-    text.replace(u"\\P"_s, u"\n"_s);
-    text.replace(u"\\p"_s, u"\n"_s);
+    // The three replacements in one pass: a line break made by one can never be part of another,
+    // so each is found where the replacements one after the other would find it. (QString::replace
+    // is quadratic in the matches when it shortens: an MTEXT of millions of \P took minutes.)
+    QString text;
+    text.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (i + 1 < s.size()) {
+            const QChar next = s.at(i + 1);
+            if ((c == u'^' && next == u'J') || (c == u'\\' && (next == u'P' || next == u'p'))) {
+                text += u'\n';
+                ++i;
+                continue;
+            }
+        }
+        text += c;
+    }
 
     // Split at the line break only: empty pieces stay, a piece that starts with a double quote
     // is read as a quoted string, and a break at the very end adds one empty piece.

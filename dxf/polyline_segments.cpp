@@ -241,6 +241,16 @@ void PolylinesToSegments(TDrawing& drawing)
     }
 }
 
+namespace {
+
+// The sides FacesToSegments draws for a face: one per corner it has.
+std::size_t faceSides(const TFaceBlk& face)
+{
+    return static_cast<std::size_t>(std::clamp<int>(face.count, 0, static_cast<int>(face.pt.size())));
+}
+
+} // namespace
+
 SegmentCounts DrawingSegmentsHint(const TDrawing& drawing)
 {
     // A bulge of about 0.00436 sweeps one degree: smaller ones become chords, larger ones arcs.
@@ -260,7 +270,7 @@ SegmentCounts DrawingSegmentsHint(const TDrawing& drawing)
         counts.arcs += bulge > ArcBulge ? 1 : 0;
     }
     for (const TFaceBlk& face : drawing.FaceAry) {
-        counts.lines += static_cast<std::size_t>(std::clamp<int>(face.count, 0, 4));
+        counts.lines += faceSides(face);
     }
     counts.lines += 3 * (drawing.SolidAry.size() + drawing.LeaderAry.size());
     return counts;
@@ -268,13 +278,20 @@ SegmentCounts DrawingSegmentsHint(const TDrawing& drawing)
 
 void FacesToSegments(TDrawing& drawing)
 {
+    // Room for the sides the faces have, as the load reserved it: four for every face would grow
+    // the table again (holding the old and the new copy at once) for faces of fewer corners,
+    // and a file of minimal 3DFACE records would take gigabytes for nothing.
+    std::size_t sides = 0;
+    for (const TFaceBlk& face : drawing.FaceAry) {
+        sides += face.code60 == 0 ? faceSides(face) : 0;
+    }
     auto& lines = drawing.LineAry;
-    lines.reserve(lines.size() + 4 * drawing.FaceAry.size());
+    lines.reserve(lines.size() + sides);
     for (const TFaceBlk& face : drawing.FaceAry) {
         if (face.code60 != 0 || face.count < 1) {
             continue;
         }
-        const int corners = std::min<int>(face.count, static_cast<int>(face.pt.size()));
+        const int corners = static_cast<int>(faceSides(face));
         for (int j = 0; j < corners; ++j) {
             const TAcadPoint& st = face.pt[static_cast<std::size_t>(j)];
             const TAcadPoint& ed = face.pt[static_cast<std::size_t>((j + 1) % corners)];

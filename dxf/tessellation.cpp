@@ -141,7 +141,10 @@ EllipseSweep ellipseSweep(const TEllipseBlk& ellipse, double stepRadians)
     if (sweep.to <= sweep.from) {
         sweep.to += TwoPi; // runs through parameter 0, as an arc does
     }
-    const double span = std::min(sweep.to - sweep.from, TwoPi); // further turns retrace the first
+    // Further turns retrace the first. An end that lies more than a turn before the start is
+    // still before it after the turn is added: the loop draws nothing for such an ellipse, and
+    // its span is 0 rather than negative (a negative span would count a huge number of chords).
+    const double span = std::clamp(sweep.to - sweep.from, 0.0, TwoPi);
     if (!(sweep.from + stepRadians > sweep.from)) {
         // So large a parameter that a step would not move it: the same angle, reduced.
         sweep.from = std::fmod(sweep.from, TwoPi);

@@ -18,8 +18,8 @@ void DrawFrame(Canvas& canvas, int width, int height)
     canvas.lineTo(0, 0);
 }
 
-QImage OffscreenRepaint(
-    TDrawing& drawing, const ViewerView& view, int width, int height, bool drawAll, bool fast)
+QImage OffscreenRepaint(TDrawing& drawing, const ViewerView& view, int width, int height, bool drawAll,
+    bool fast, RedrawStats* stats)
 {
     width = std::max(width, 1);
     height = std::max(height, 1);
@@ -29,7 +29,8 @@ QImage OffscreenRepaint(
         ClearCanvas(canvas, width, height, colors::Black);
         DrawFrame(canvas, width, height);
         DrawDxfImage(drawing, view.layerFilter, view.g_cadpt, view.g_cadw, view.g_cadh, colors::Black, 1,
-            canvas, {width / 2, height / 2}, width, height, view.g_DispScale, view.g_CoSw, drawAll, fast);
+            canvas, {width / 2, height / 2}, width, height, view.g_DispScale, view.g_CoSw, drawAll, fast,
+            stats);
     }
     return image;
 }

@@ -5,6 +5,7 @@
 
 #include "dxf/acad_point.h"
 #include "dxf/drawing_model.h"
+#include "render/redraw.h"
 
 namespace zelkova {
 
@@ -25,8 +26,9 @@ void DrawFrame(Canvas& canvas, int width, int height);
 
 // The picture of the viewer's image: a width x height picture cleared to black, with its aqua
 // frame and the drawing drawn over it in the view with pen width 1. drawAll switches the view
-// tests off (for a view known to show everything); fast draws the thinned pan preview.
-QImage OffscreenRepaint(
-    TDrawing& drawing, const ViewerView& view, int width, int height, bool drawAll, bool fast);
+// tests off (for a view known to show everything); fast draws the thinned pan preview. stats,
+// when given, tells how many texts the redraw left out to stay quick (see DrawDxfImage).
+QImage OffscreenRepaint(TDrawing& drawing, const ViewerView& view, int width, int height, bool drawAll,
+    bool fast, RedrawStats* stats = nullptr);
 
 } // namespace zelkova

@@ -6,6 +6,7 @@
 #include "dxf/dxf_constants.h"
 #include "dxf/geometry.h"
 #include "platform/canvas/canvas.h"
+#include "platform/text/string_replace.h"
 #include "render/primitives.h"
 #include "render/text_drawing.h"
 #include "render/view_tests.h"
@@ -72,21 +73,24 @@ QString ReplacePercentCodes(const QString& text)
     if (!text.contains(u"%%")) {
         return text;
     }
-    QString s = text;
-    s.replace(u"%%C"_s, u"Φ"_s);
-    s.replace(u"%%c"_s, u"Φ"_s);
-    s.replace(u"%%D"_s, u"°"_s);
-    s.replace(u"%%d"_s, u"°"_s);
-    s.replace(u"%%P"_s, u"±"_s);
-    s.replace(u"%%p"_s, u"±"_s);
-    s.replace(u"%%%"_s, u"%"_s);
-    return s;
+    // Each replacement in one pass: QString::replace is quadratic in the matches when it shortens.
+    QString s = replacedEvery(text, u"%%C", u"Φ");
+    s = replacedEvery(s, u"%%c", u"Φ");
+    s = replacedEvery(s, u"%%D", u"°");
+    s = replacedEvery(s, u"%%d", u"°");
+    s = replacedEvery(s, u"%%P", u"±");
+    s = replacedEvery(s, u"%%p", u"±");
+    return replacedEvery(s, u"%%%", u"%");
 }
 
 int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& centre, double viewWidth,
     double viewHeight, ScreenColor background, int penWidth, Canvas& canvas, QPoint centrePixel,
-    int imageWidth, int imageHeight, double fillFactor, int colourMode, bool drawAll, bool fast)
+    int imageWidth, int imageHeight, double fillFactor, int colourMode, bool drawAll, bool fast,
+    RedrawStats* stats, std::size_t textWork)
 {
+    if (stats != nullptr) {
+        *stats = {};
+    }
     const int layerFilter = layerName.isEmpty() ? -1 : LayerIndexOf(drawing, layerName);
     if ((viewWidth == 0.0 && viewHeight == 0.0) || fillFactor == 0.0) {
         return 0;
@@ -143,19 +147,31 @@ int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& 
     if (fast) {
         return count;
     }
+    // The %% codes are replaced once a text is known to be drawn (the result is the same: the
+    // filters look at the record, not at the string), and texts below the minimum size leave
+    // before any work on their string.
+    TextWorkBudget budget {textWork};
+    std::size_t skipped = 0;
     for (const TTextBlk& text : drawing.TextAry) {
-        if (text.code60 != 0) {
-            continue;
-        }
-        const QString s = ReplacePercentCodes(text.str);
-        if ((text.code70 & 1) != 0 || text.code67 != 0
+        if (text.code60 != 0 || (text.code70 & 1) != 0 || text.code67 != 0
             || !filter.passes(text.layindex, [&] { return TextInView(text, view); })) {
             continue;
         }
         ++count;
-        DrawAcadText(canvas, centrePixel, o, s, relativeTo(text.pt10, centre), relativeTo(text.pt11, centre),
-            text.code72, text.code73, text.code40, text.code41, text.code50, text.code44, 0.0,
-            filter.colourOf(text.PenColor), text.code71, text.mtflag, text.pt11);
+        if (IsTextOutOfSize(text.code40, o)) {
+            continue;
+        }
+        if (budget.spent) {
+            ++skipped;
+            continue;
+        }
+        DrawAcadText(canvas, centrePixel, o, ReplacePercentCodes(text.str), relativeTo(text.pt10, centre),
+            relativeTo(text.pt11, centre), text.code72, text.code73, text.code40, text.code41, text.code50,
+            text.code44, 0.0, filter.colourOf(text.PenColor), text.code71, text.mtflag, text.pt11, &budget);
+        skipped += budget.spent ? 1 : 0;
+    }
+    if (stats != nullptr) {
+        stats->textsSkipped = skipped;
     }
     return count;
 }

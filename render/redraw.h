@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <QPoint>
 #include <QString>
 
@@ -27,8 +29,22 @@ QString ReplacePercentCodes(const QString& text);
 // the caller's. Nothing is drawn, and 0 returned, for a view of zero width and height or a fill
 // factor of 0. The only change to the drawing: an arc whose start angle exceeds its end keeps
 // its end angle increased by 360 degrees.
+//
+// The texts take a bounded share of the redraw: their work (the characters measured and written,
+// see DrawAcadText) stops at textWork, so that a drawing of millions of texts large enough to
+// read is still drawn in a few seconds. The texts left out then are counted in stats, when
+// given, for a notice to the user; zooming in leaves fewer texts in the view, and they are drawn.
+// Texts below the minimum size cost no font work and are never counted as left out.
+struct RedrawStats {
+    std::size_t textsSkipped = 0; ///< texts that passed the filters but were not written for want of work
+};
+
+// The text work of one redraw, in characters: 500,000 short texts, about a second of writing.
+inline constexpr std::size_t RedrawTextWork = 8'000'000;
+
 int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& centre, double viewWidth,
     double viewHeight, ScreenColor background, int penWidth, Canvas& canvas, QPoint centrePixel,
-    int imageWidth, int imageHeight, double fillFactor, int colourMode, bool drawAll, bool fast);
+    int imageWidth, int imageHeight, double fillFactor, int colourMode, bool drawAll, bool fast,
+    RedrawStats* stats = nullptr, std::size_t textWork = RedrawTextWork);
 
 } // namespace zelkova

@@ -21,6 +21,19 @@ namespace {
 constexpr int LargestCellHeight = 1 << 15;
 constexpr int FarthestAnchor = 1 << 22;
 
+// The escapement in tenths of a degree. An angle of a turn or more is first reduced to less than
+// a turn (the same direction): a wild rotation such as -1e308 would otherwise not fit an int.
+int escapementOf(double degrees)
+{
+    if (!std::isfinite(degrees)) {
+        return 0;
+    }
+    if (std::abs(degrees) >= 360.0) {
+        degrees = std::fmod(degrees, 360.0);
+    }
+    return roundHalfEven(degrees * 10.0);
+}
+
 // Selects a font for the drawing of one text and selects the previous one again afterwards.
 class FontSelection {
 public:
@@ -55,11 +68,20 @@ void writeAt(Canvas& canvas, QPoint origin, double scale, const TAcadPoint& anch
 
 } // namespace
 
+bool IsTextOutOfSize(double height, double scale)
+{
+    const int hpx = roundHalfEven(height / scale * 1.3);
+    return hpx <= 1 || hpx > LargestCellHeight;
+}
+
 void DrawAcadText(Canvas& canvas, QPoint origin, double scale, const QString& text, const TAcadPoint& p10,
     const TAcadPoint& p11, int hAlign, int vAlign, double height, double widthFactor, double rotation,
     double lineSpacing, double addedRotation, ScreenColor colour, int attachment, bool isMText,
-    const TAcadPoint& direction)
+    const TAcadPoint& direction, TextWorkBudget* budget)
 {
+    auto affordable = [budget](const QString& s) {
+        return budget == nullptr || budget->take(s);
+    };
     // 1. Anchor and rotation.
     TAcadPoint anchor = p10;
     const bool zeroDirection = direction.x == 0.0 && direction.y == 0.0;
@@ -91,7 +113,7 @@ void DrawAcadText(Canvas& canvas, QPoint origin, double scale, const QString& te
     const int wpx = std::abs(roundHalfEven(width));
 
     // 4. and 5. The font, its colour, no background.
-    const int escapement = isMText && zeroDirection ? 0 : roundHalfEven((rotation + addedRotation) * 10.0);
+    const int escapement = isMText && zeroDirection ? 0 : escapementOf(rotation + addedRotation);
     const FontSelection selection(canvas,
         {.height = hpx,
             .width = std::min(wpx, LargestCellHeight),
@@ -108,6 +130,9 @@ void DrawAcadText(Canvas& canvas, QPoint origin, double scale, const QString& te
     const double angle = (rotation + addedRotation) * DegToRad;
     if (!isMText) {
         // 6. TEXT placement.
+        if (!affordable(text)) {
+            return;
+        }
         const double tw = canvas.textWidth(text) * 100.0;
         double dx = 0.0;
         if (hAlign == 1 || hAlign == 4) {
@@ -153,6 +178,9 @@ void DrawAcadText(Canvas& canvas, QPoint origin, double scale, const QString& te
     }
     for (const QString& line : lines) {
         const QString s = StripMTextCodes(line);
+        if (!affordable(s)) {
+            return;
+        }
         const double tw = canvas.textWidth(s) * 100.0;
         double dx = 0.0;
         if (attachment == 2 || attachment == 5 || attachment == 8) {

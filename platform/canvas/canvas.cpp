@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPen>
+#include <QTextLayout>
 
 #include "platform/base/rounding.h"
 
@@ -564,29 +566,93 @@ void Canvas::ellipticArc(double cx, double cy, double rx, double ry, double star
 void Canvas::prepareFont()
 {
     const QString face = fontName();
-    if (m_qfont.family() != face || m_fontAscent == 0.0) {
+    if (m_qfont.family() != face || m_fontCell == 0.0) {
         m_qfont = QFont(face);
         m_qfont.setPixelSize(ReferencePixelSize);
         m_qfont.setStyleStrategy(QFont::NoAntialias);
         m_qfont.setHintingPreference(QFont::PreferNoHinting);
+        // The face's metrics at the reference size, taken once per face: texts of every size
+        // and angle are that font, scaled and turned by the painter.
+        const QFontMetricsF metrics(m_qfont);
+        m_fontAscent = metrics.ascent();
+        m_fontCell = metrics.ascent() + metrics.descent();
+        m_advances.clear();
+        m_glyphs.clear();
+        m_glyphCharacters = 0;
         m_fontDirty = true;
     }
     if (!m_fontDirty) {
         return;
     }
-    const QFontMetricsF metrics(m_qfont);
-    m_fontAscent = metrics.ascent();
-    const double cell = metrics.ascent() + metrics.descent();
-    m_fontScaleY = std::max(m_font.height, 1) / cell;
+    m_fontScaleY = std::max(m_font.height, 1) / m_fontCell;
     // A single-byte character is half the em wide in the faces this is meant for.
     m_fontScaleX = m_font.width > 0 ? m_font.width / (ReferencePixelSize / 2.0) : m_fontScaleY;
     m_fontDirty = false;
 }
 
+double Canvas::referenceAdvance(const QString& text)
+{
+    // Drawings repeat their texts (numbers, labels in blocks placed many times): each text is
+    // measured once while the table lasts, and the table is emptied when it grows large.
+    constexpr qsizetype MostRemembered = 8192;
+    const auto known = m_advances.constFind(text);
+    if (known != m_advances.constEnd()) {
+        return *known;
+    }
+    const double advance = QFontMetricsF(m_qfont).horizontalAdvance(text);
+    if (m_advances.size() >= MostRemembered) {
+        m_advances.clear();
+    }
+    m_advances.insert(text, advance);
+    return advance;
+}
+
+const Canvas::TextGlyphs* Canvas::glyphsOf(const QString& text)
+{
+    // Shaping a text (finding its glyphs and their places) costs more than drawing it; drawings
+    // repeat their texts, so the glyphs of each are found once while the table lasts and drawn
+    // at every size and angle by the painter's transformation.
+    constexpr qsizetype MostRemembered = 8192;
+    constexpr qsizetype MostCharacters = qsizetype {1} << 20; // the glyphs of long texts add up
+    const auto known = m_glyphs.constFind(text);
+    if (known != m_glyphs.constEnd()) {
+        return known->runs.isEmpty() ? nullptr : &*known;
+    }
+    if (m_glyphs.size() >= MostRemembered || m_glyphCharacters + text.size() > MostCharacters) {
+        m_glyphs.clear();
+        m_glyphCharacters = 0;
+    }
+    m_glyphCharacters += text.size();
+    TextGlyphs glyphs;
+    // Control characters and line separators are left to drawText, which treats them its own way.
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() >= u' ' && c != QChar::LineSeparator && c != QChar::ParagraphSeparator;
+    });
+    if (plain) {
+        QTextLayout layout(text, m_qfont);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(1e9);
+        }
+        layout.endLayout();
+        if (line.isValid() && layout.lineCount() == 1 && line.textLength() == text.size()) {
+            glyphs.runs = layout.glyphRuns();
+            // drawText puts the baseline at the face's ascent, the layout at the line's.
+            glyphs.baselineShift = m_fontAscent - line.ascent();
+        }
+    }
+    const auto added = m_glyphs.insert(text, glyphs);
+    return added->runs.isEmpty() ? nullptr : &*added;
+}
+
 int Canvas::textWidth(const QString& text)
 {
     prepareFont();
-    return roundHalfEven(QFontMetricsF(m_qfont).horizontalAdvance(text) * m_fontScaleX);
+    return roundHalfEven(referenceAdvance(text) * m_fontScaleX);
 }
 
 void Canvas::textOut(int x, int y, const QString& text)
@@ -598,17 +664,20 @@ void Canvas::textOut(int x, int y, const QString& text)
     m_painter.save();
     m_painter.setCompositionMode(compositionOf(m_penMode));
     m_painter.translate(x, y);
-    m_painter.rotate(-m_font.escapement / 10.0);
+    m_painter.rotate(-(m_font.escapement / 10.0)); // negated as a double: an int may not negate
     m_painter.scale(m_fontScaleX, m_fontScaleY);
     if (m_brushStyle == BrushStyle::Solid) {
-        const QFontMetricsF metrics(m_qfont);
-        m_painter.fillRect(
-            QRectF(0.0, 0.0, metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent()),
-            toQColor(m_brushColor));
+        m_painter.fillRect(QRectF(0.0, 0.0, referenceAdvance(text), m_fontCell), toQColor(m_brushColor));
     }
-    m_painter.setFont(m_qfont);
     m_painter.setPen(toQColor(m_fontColor));
-    m_painter.drawText(QPointF(0.0, m_fontAscent), text);
+    if (const TextGlyphs* glyphs = glyphsOf(text)) {
+        for (const QGlyphRun& run : glyphs->runs) {
+            m_painter.drawGlyphRun(QPointF(0.0, glyphs->baselineShift), run);
+        }
+    } else {
+        m_painter.setFont(m_qfont);
+        m_painter.drawText(QPointF(0.0, m_fontAscent), text);
+    }
     m_painter.restore();
     m_penDirty = true;
 }

@@ -3,7 +3,10 @@
 #include <vector>
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QString>
 
@@ -116,6 +119,9 @@ private:
     void rasterizeLine(int x1, int y1, int x2, int y2);
     void plot(int x, int y, quint32 rgb);
     void prepareFont();
+    double referenceAdvance(const QString& text);
+    struct TextGlyphs;
+    const TextGlyphs* glyphsOf(const QString& text);
 
     QImage& m_image;
     QPainter m_painter;
@@ -137,7 +143,15 @@ private:
     QFont m_qfont; // the face at the reference size, scaled by the painter
     double m_fontScaleX = 1.0;
     double m_fontScaleY = 1.0;
-    double m_fontAscent = 0.0;
+    double m_fontAscent = 0.0; // of the face at the reference size
+    double m_fontCell = 0.0; // ascent plus descent of the face at the reference size
+    QHash<QString, double> m_advances; // widths of texts at the reference size
+    struct TextGlyphs {
+        QList<QGlyphRun> runs; // empty: drawn with drawText
+        double baselineShift = 0.0;
+    };
+    QHash<QString, TextGlyphs> m_glyphs; // shaped texts at the reference size
+    qsizetype m_glyphCharacters = 0; // the characters of the texts in m_glyphs
 
     int m_posX = 0;
     int m_posY = 0;

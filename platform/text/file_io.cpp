@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "platform/text/file_names.h"
+
 namespace zelkova {
 
 namespace {
@@ -18,11 +20,16 @@ Unexpected<FileError> failure(FileError::Code code, const QFileDevice& file)
 
 Expected<QByteArray, FileError> readWholeFile(const QString& path, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.exists()) {
+    QFile file;
+    const FileKind kind = openForReading(file, path);
+    if (kind == FileKind::Missing) {
         return makeUnexpected(FileError {FileError::Code::NotFound, QStringLiteral("No such file")});
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (kind != FileKind::Regular) {
+        // Not opened: a pipe would block the read until something writes into it.
+        return makeUnexpected(FileError {FileError::Code::OpenFailed, fileKindProblem(kind)});
+    }
+    if (!file.isOpen()) {
         return failure(FileError::Code::OpenFailed, file);
     }
     // Read one byte more than allowed, so that a file whose size the system does not report

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "tests/cli/cli_run.h"
 #include "tests/support/test_data.h"
 
@@ -14,6 +19,7 @@ using namespace Qt::Literals::StringLiterals;
 
 using zelkova::test::CliRun;
 using zelkova::test::runCli;
+using zelkova::test::runCliThroughShell;
 
 QString fixture(const char* name)
 {
@@ -120,7 +126,7 @@ TEST(CliRender, FailuresGiveAMessageAndANonZeroStatus)
     const FailureCase cases[] = {
         {"missing_file", {u"render"_s, dir.filePath(u"absent.dxf"_s), u"-o"_s, out}, 1, u"no such file"_s},
         {"dwg_named_dxf", {u"render"_s, fixture("not_a_dxf.dxf"), u"-o"_s, out}, 1, u"AutoCAD Binary DXF"_s},
-        {"folder", {u"render"_s, folder, u"-o"_s, out}, 1, u"not a file"_s},
+        {"folder", {u"render"_s, folder, u"-o"_s, out}, 1, u"folder.dxf: is a folder"_s},
         {"other_extension", {u"render"_s, text, u"-o"_s, out}, 1, u"not a .dxf file"_s},
         {"no_output", {u"render"_s, fixture("shapes.dxf")}, 2, u"-o OUT.png"_s},
         {"bad_size", {u"render"_s, fixture("shapes.dxf"), u"-o"_s, out, u"--size"_s, u"0x10"_s}, 2,
@@ -136,6 +142,102 @@ TEST(CliRender, FailuresGiveAMessageAndANonZeroStatus)
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(out));
+}
+
+// `render b.dxf -o b.dxf` replaced the drawing with a picture. An output that is the input under
+// any name (another path to it, a symbolic or a hard link) is refused, and the drawing stays.
+TEST(CliRender, TheInputIsNeverWrittenOver)
+{
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath(u"b.dxf"_s);
+    ASSERT_TRUE(QFile::copy(fixture("shapes.dxf"), drawing));
+    const QByteArray before = zelkova::test::readFileBytes(drawing);
+    ASSERT_TRUE(QFile::link(drawing, dir.filePath(u"soft.dxf"_s)));
+#ifdef Q_OS_UNIX
+    ASSERT_EQ(::link(QFile::encodeName(drawing).constData(),
+                  QFile::encodeName(dir.filePath(u"hard.png"_s)).constData()),
+        0);
+#endif
+    for (const QString& out : QStringList {drawing, dir.path() + u"/./b.dxf"_s,
+             dir.path() + u"/../"_s + QDir(dir.path()).dirName() + u"/b.dxf"_s, dir.filePath(u"soft.dxf"_s),
+             dir.filePath(u"hard.png"_s)}) {
+        SCOPED_TRACE(out.toStdString());
+        if (!QFile::exists(out)) {
+            continue;
+        }
+        const CliRun run = runCli({u"render"_s, drawing, u"-o"_s, out});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(u"is the input file"_s)) << run.err.toStdString();
+        EXPECT_EQ(zelkova::test::readFileBytes(drawing), before);
+    }
+    // Through a link to the drawing as the input, the drawing itself is refused as the output.
+    const CliRun run = runCli({u"render"_s, dir.filePath(u"soft.dxf"_s), u"-o"_s, drawing});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(zelkova::test::readFileBytes(drawing), before);
+}
+
+#ifdef Q_OS_UNIX
+// A pipe blocked the reading commands for good; every one refuses it at once.
+TEST(CliRender, PipesAreRefusedByEveryCommand)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(u"pipe.dxf"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QStringList& args :
+        {QStringList {u"render"_s, pipe, u"-o"_s, dir.filePath(u"o.png"_s)}, QStringList {u"info"_s, pipe},
+            QStringList {u"preview"_s, pipe, u"-o"_s, dir.filePath(u"o.png"_s)}}) {
+        SCOPED_TRACE(args.first().toStdString());
+        const CliRun run = runCli(args);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.err.contains(u"pipe.dxf: is not a regular file"_s)) << run.err.toStdString();
+    }
+}
+
+// A Shift-JIS file name (not UTF-8) from an archive made on Windows: opened by its bytes, shown
+// with replacement characters.
+TEST(CliRender, NamesThatAreNotUtf8OpenByTheirBytes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(fixture("shapes.dxf"), dir.filePath(u"plain.dxf"_s)));
+    const CliRun made
+        = runCliThroughShell(u"cp \"$1/plain.dxf\" \"$1/z$(printf '\\202\\240').dxf\""_s, {dir.path()});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QString out = dir.filePath(u"out.png"_s);
+    const CliRun run
+        = runCliThroughShell(u"exec \"$0\" render \"$1\"/z?*.dxf -o \"$2\""_s, {dir.path(), out});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QImage(out).size() == QSize(1024, 768));
+    const CliRun info = runCliThroughShell(u"exec \"$0\" info \"$1\"/z?*.dxf"_s, {dir.path()});
+    EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains(u"file: z\uFFFD\uFFFD.dxf"_s)) << info.out.toStdString();
+}
+#endif
+
+// The load error named no reason and printed a carriage return that sent the cursor back over
+// the file name. The message names the reason on one line.
+TEST(CliRender, LoadErrorsNameTheirReasonOnOneLine)
+{
+    QTemporaryDir dir;
+    QByteArray text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nC\n";
+    for (int i = 0; i < 2000; ++i) {
+        text += "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n";
+    }
+    text += "0\nENDBLK\n0\nBLOCK\n2\nB\n";
+    for (int i = 0; i < 2000; ++i) {
+        text += "0\nINSERT\n2\nC\n";
+    }
+    text += "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 2000; ++i) {
+        text += "0\nINSERT\n2\nB\n";
+    }
+    text += "0\nENDSEC\n0\nEOF\n";
+    const QString drawing = zelkova::test::writeFileBytes(dir.filePath(u"blocks.dxf"_s), text);
+    const CliRun run = runCli({u"render"_s, drawing, u"-o"_s, dir.filePath(u"o.png"_s)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.err.contains(u'\r')) << run.err.toStdString();
+    EXPECT_TRUE(
+        run.err.contains(u"blocks.dxf: cannot be loaded: the block references would expand to more than"_s))
+        << run.err.toStdString();
 }
 
 // Every ASCII drawing of the shared collection renders; the binary ones are refused.

@@ -6,10 +6,10 @@
 
 namespace zelkova::test {
 
-CliRun runCli(const QStringList& args)
+namespace {
+
+CliRun finish(QProcess& process)
 {
-    QProcess process;
-    process.start(QStringLiteral(ZELKOVA_CLI_PATH), args);
     CliRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
         ADD_FAILURE() << "zelkova-cli did not finish";
@@ -19,6 +19,23 @@ CliRun runCli(const QStringList& args)
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+} // namespace
+
+CliRun runCli(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(ZELKOVA_CLI_PATH), args);
+    return finish(process);
+}
+
+CliRun runCliThroughShell(const QString& script, const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+        QStringList {QStringLiteral("-c"), script, QStringLiteral(ZELKOVA_CLI_PATH)} + args);
+    return finish(process);
 }
 
 } // namespace zelkova::test

@@ -17,4 +17,8 @@ struct CliRun {
 // finish.
 CliRun runCli(const QStringList& args);
 
+// Runs a shell script with zelkova-cli as $0 and args as $1, $2 ...: the shell hands the program
+// bytes that QProcess cannot (a file name that is not UTF-8, found by a pattern).
+CliRun runCliThroughShell(const QString& script, const QStringList& args);
+
 } // namespace zelkova::test

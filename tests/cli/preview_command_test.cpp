@@ -69,7 +69,7 @@ TEST_F(PreviewCommand, FileWithoutReadablePreviewFailsWithAMessage)
 {
     const QString out = pathOf("none.png");
     const QString old = write("old.dwg", "AC1012 and the rest of an old drawing");
-    for (const QString& input : {old, pathOf("missing.dwg")}) {
+    for (const QString& input : {old}) {
         SCOPED_TRACE(input.toStdString());
         for (const QStringList& extra :
             {QStringList {}, QStringList {QStringLiteral("--cell"), QStringLiteral("45x45")}}) {
@@ -80,6 +80,21 @@ TEST_F(PreviewCommand, FileWithoutReadablePreviewFailsWithAMessage)
             EXPECT_FALSE(QFile::exists(out));
         }
     }
+}
+
+// A missing file or a folder is named so; the drawing given as its own output stays as it was.
+TEST_F(PreviewCommand, WhatCannotBeReadOrWrittenIsNamed)
+{
+    const QString out = pathOf("none.png");
+    EXPECT_TRUE(run({pathOf("missing.dwg"), QStringLiteral("-o"), out})
+                    .err.contains(QStringLiteral("missing.dwg: no such file")));
+    EXPECT_TRUE(run({m_dir.path(), QStringLiteral("-o"), out}).err.contains(QStringLiteral(": is a folder")));
+    EXPECT_FALSE(QFile::exists(out));
+    const QByteArray before = test::readFileBytes(m_drawing);
+    const test::CliRun same = run({m_drawing, QStringLiteral("-o"), m_drawing});
+    EXPECT_EQ(same.exitCode, 1);
+    EXPECT_TRUE(same.err.contains(QStringLiteral("is the input file"))) << same.err.toStdString();
+    EXPECT_EQ(test::readFileBytes(m_drawing), before);
 }
 
 TEST_F(PreviewCommand, BadArgumentsAreUsageErrors)

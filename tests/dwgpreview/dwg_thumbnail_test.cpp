@@ -85,6 +85,45 @@ TEST(DwgThumbnail, Bmp8BitWithShortPaletteIsReadAsItIs)
     }
 }
 
+// The same DIB stored top-down: the rows in the other order and the height negative.
+QByteArray topDown(const QByteArray& dib, int rowBytes, int pixelOffset)
+{
+    QByteArray flipped = dib;
+    const int height = qFromLittleEndian<std::int32_t>(dib.constData() + 8);
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(flipped.data() + pixelOffset + row * rowBytes,
+            dib.constData() + pixelOffset + (height - 1 - row) * rowBytes,
+            static_cast<std::size_t>(rowBytes));
+    }
+    test::putU32(flipped, 8, static_cast<std::uint32_t>(-height));
+    return flipped;
+}
+
+// Top-down pictures (negative height) are valid BMPs of every bit depth and were refused as
+// damaged; they give the same picture as the bottom-up ones.
+TEST(DwgThumbnail, TopDownBmpsAreShown)
+{
+    const QByteArray dib24 = test::makeDib24(5, 3, diagonalColors);
+    const QByteArray dib8 = test::makeDib8(7, 4, 16, indexPattern);
+    const struct {
+        const char* name;
+        QByteArray bottomUp;
+        QByteArray topDown;
+    } cases[] = {
+        {"24_bits", dib24, topDown(dib24, 16, 40)},
+        {"8_bits_16_colours", dib8, topDown(dib8, 8, 40 + 16 * 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage expected;
+        QImage image;
+        ASSERT_TRUE(load(makeDwg(c.bottomUp), expected));
+        ASSERT_TRUE(load(makeDwg(c.topDown), image));
+        EXPECT_EQ(
+            image.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
 TEST(DwgThumbnail, PngIsDecoded)
 {
     QImage image;

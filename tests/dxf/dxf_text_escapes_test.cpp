@@ -1,3 +1,5 @@
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
 #include "dxf/dxf_text_escapes.h"
@@ -55,6 +57,59 @@ TEST(DecodeTextEscapes, ManyDifferentEscapesFinishQuickly)
     EXPECT_EQ(decoded.at(0), QChar(0x4E00));
     EXPECT_EQ(decoded.at(19999), QChar(0x4E00 + 19999));
     EXPECT_EQ(decoded.at(199999), QChar(0x4E00 + 19999));
+}
+
+// The decoding as it is specified: replace every occurrence of the first escape's token, and
+// again, until no escape is left; then the "\M+1" escapes, which the decoder handles apart.
+QString repeatedReplacement(QString s)
+{
+    for (qsizetype pos = s.indexOf(u"\\U+"); pos >= 0; pos = s.indexOf(u"\\U+")) {
+        const QString token = s.mid(pos, 7);
+        uint code = 0;
+        for (const QChar c : QStringView(token).sliced(3)) {
+            const int digit = QStringLiteral("0123456789abcdef").indexOf(c, 0, Qt::CaseInsensitive);
+            if (digit < 0) {
+                code = 0;
+                break;
+            }
+            code = code * 16 + static_cast<uint>(digit);
+        }
+        s.replace(token, QString(QChar(static_cast<char16_t>(code))));
+    }
+    return s;
+}
+
+TEST(DecodeTextEscapes, OnePassGivesTheRepeatedReplacement)
+{
+    for (const EscapeCase& c : EscapeCases) {
+        const QString input = QString::fromUtf16(c.input.data(), static_cast<qsizetype>(c.input.size()));
+        if (!input.contains(u"\\M+1")) {
+            EXPECT_EQ(decodeTextEscapes(input), repeatedReplacement(input)) << c.name;
+        }
+    }
+    // Texts of real drawings: escapes among plain text, repeated or not.
+    QRandomGenerator random(6);
+    for (int i = 0; i < 500; ++i) {
+        QString text;
+        for (int k = random.bounded(1, 40); k > 0; --k) {
+            if (random.bounded(2) == 0) {
+                text += QStringLiteral("\\U+%1").arg(random.bounded(0x3000, 0x3010), 4, 16, QLatin1Char('0'));
+            } else {
+                text += QChar(static_cast<char16_t>(random.bounded(0x20, 0x7F)));
+            }
+        }
+        ASSERT_EQ(decodeTextEscapes(text), repeatedReplacement(text)) << qPrintable(text);
+    }
+    // Hostile ones: escapes inside tokens, escapes that decode to "\\", "U" or "+", short digits.
+    const QString alphabet = QStringLiteral("\\U+05C2B0a");
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        for (int k = random.bounded(0, 24); k > 0; --k) {
+            text += random.bounded(4) == 0 ? QStringLiteral("\\U+")
+                                           : QString(alphabet.at(random.bounded(alphabet.size())));
+        }
+        ASSERT_EQ(decodeTextEscapes(text), repeatedReplacement(text)) << qPrintable(text);
+    }
 }
 
 TEST(DecodeTextUnicode, DecodesEachTableOnItsOwn)

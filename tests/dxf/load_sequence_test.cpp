@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <utility>
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,11 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include "dxf/block_expansion.h"
 #include "dxf/color_mapping.h"
 #include "dxf/draw_extents.h"
 #include "dxf/dxf_probe.h"
 #include "dxf/load_sequence.h"
+#include "dxf/memory_budget.h"
 #include "dxf/polyline_segments.h"
 #include "dxf/tessellation.h"
 #include "tests/dxf/drawing_fixtures.h"
@@ -218,10 +224,118 @@ TEST_F(LoadDxfDrawingTest, BlockExpansionBeyondTheLimitFailsToLoad)
         EXPECT_TRUE(r.read.complete());
         EXPECT_EQ(r.errorCaption, c.loaded ? QString() : u"情報xx"_s);
         EXPECT_EQ(r.errorText, c.loaded ? QString() : path + u"\r 読み込みエラーです"_s);
+        EXPECT_EQ(r.failureReason.contains(u"would expand to more than"_s), !c.loaded)
+            << qPrintable(r.failureReason);
         if (c.loaded) {
             EXPECT_EQ(d.LineAry.size(), c.lines);
         }
     }
+}
+
+// Minimal records multiply: an ELLIPSE of one group becomes 36 chords of a few hundred bytes
+// each. Under a small limit, a small file of them fails to load with the reason, rather than
+// taking the memory; the same file loads under the machine's own limit.
+TEST_F(LoadDxfDrawingTest, PassesThatWouldPassTheMemoryLimitFailTheLoad)
+{
+    QByteArray records;
+    for (int i = 0; i < 2000; ++i) {
+        records += "0\nELLIPSE\n11\n1\n";
+    }
+    const QString path = write(u"ellipses.dxf"_s, entitiesSection(records));
+    {
+        // The 2000 ellipses take under 1 MiB as records, their 72,000 chords far more.
+        const ScopedMemoryLimit limit(2 * 1024 * 1024);
+        TDrawing d;
+        const DxfLoadResult r = LoadDxfDrawing(d, path);
+        EXPECT_FALSE(r.loaded);
+        EXPECT_TRUE(r.read.complete());
+        EXPECT_EQ(r.errorCaption, u"情報xx"_s);
+        EXPECT_TRUE(r.failureReason.contains(u"MB of memory"_s)) << qPrintable(r.failureReason);
+        EXPECT_TRUE(d.LineAry.empty());
+        EXPECT_THROW(
+            {
+                TDrawing again;
+                readDxf(again, entitiesSection(records));
+                RunPreparationPasses(again);
+            },
+            MemoryBudgetExceeded);
+    }
+    TDrawing d;
+    const DxfLoadResult r = LoadDxfDrawing(d, path);
+    EXPECT_TRUE(r.loaded);
+    EXPECT_EQ(d.LineAry.size(), 2000u * 36);
+}
+
+// The reader's tables are held to the same limit: the read stops, and the load fails.
+TEST_F(LoadDxfDrawingTest, ReaderTablesThatWouldPassTheMemoryLimitFailTheLoad)
+{
+    QByteArray records;
+    for (int i = 0; i < 20000; ++i) {
+        records += "0\nLINE\n";
+    }
+    const QString path = write(u"lines.dxf"_s, entitiesSection(records));
+    const ScopedMemoryLimit limit(256 * 1024);
+    TDrawing d;
+    const DxfLoadResult r = LoadDxfDrawing(d, path);
+    EXPECT_FALSE(r.loaded);
+    EXPECT_TRUE(r.read.overMemoryLimit);
+    EXPECT_EQ(r.read.status, u"error"_s);
+    EXPECT_EQ(r.errorCaption, u"情報xx"_s);
+    EXPECT_TRUE(r.failureReason.contains(u"MB of memory"_s)) << qPrintable(r.failureReason);
+}
+
+TEST(MemoryBudget, DefaultIsHalfThePhysicalMemoryAtMost)
+{
+    const std::size_t physical = physicalMemoryBytes();
+    ASSERT_GT(physical, 0u);
+    EXPECT_GT(defaultMemoryLimitBytes(), 0u);
+    EXPECT_LE(defaultMemoryLimitBytes(), physical / 2);
+    {
+        const ScopedMemoryLimit limit(12345);
+        EXPECT_EQ(memoryLimitBytes(), 12345u);
+        EXPECT_THROW(checkMemoryBudget(12346), MemoryBudgetExceeded);
+        EXPECT_NO_THROW(checkMemoryBudget(12345));
+    }
+    EXPECT_EQ(memoryLimitBytes(), defaultMemoryLimitBytes());
+}
+
+// An ellipse whose end parameter lies a turn or more before its start (7 and 0, 12 and -12,
+// 1e308 and -1e308) counted a negative number of chords as a huge one, and the whole drawing
+// failed to load. It is skipped, and the rest of the drawing loads.
+TEST_F(LoadDxfDrawingTest, EllipsesEndingATurnBeforeTheirStartLeaveTheRestLoaded)
+{
+    QByteArray body;
+    for (const auto& [start, end] : {std::pair {"7", "0"}, {"12", "-12"}, {"1e308", "-1e308"}}) {
+        body += dxfLines({"0", "ELLIPSE", "8", "0", "10", "0", "20", "0", "11", "10", "21", "0", "40", "0.5",
+            "41", start, "42", end});
+    }
+    body += dxfLines({"0", "LINE", "8", "0", "10", "0", "20", "0", "11", "100", "21", "50"});
+    TDrawing d;
+    const DxfLoadResult r = LoadDxfDrawing(d, write(u"ellipses.dxf"_s, entitiesSection(body)));
+    ASSERT_TRUE(r.loaded) << qPrintable(r.failureReason);
+    ASSERT_EQ(d.LineAry.size(), 1u);
+    EXPECT_EQ(d.LineAry[0].ed.x, 100.0);
+}
+
+// What is not a regular file is named so, and a pipe does not block the load.
+TEST_F(LoadDxfDrawingTest, PathsThatAreNoRegularFilesSayWhatTheyAre)
+{
+    TDrawing d;
+    EXPECT_EQ(LoadDxfDrawing(d, m_dir.filePath(u"none.dxf"_s)).failureReason, u"no such file"_s);
+    const QString folder = m_dir.filePath(u"folder.dxf"_s);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_EQ(LoadDxfDrawing(d, folder).failureReason, u"is a folder"_s);
+#ifdef Q_OS_UNIX
+    const QString pipe = m_dir.filePath(u"pipe.dxf"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const DxfLoadResult r = LoadDxfDrawing(d, pipe);
+    EXPECT_FALSE(r.loaded);
+    EXPECT_EQ(r.failureReason, u"is not a regular file"_s);
+    EXPECT_EQ(GetDxfVersion(pipe).ok, false);
+    EXPECT_TRUE(ReadFileHead(pipe).isEmpty());
+    const DxfReadResult read = ReadDxfFile(d, pipe, TextEncoding::Ansi);
+    EXPECT_EQ(read.failureReason, u"is not a regular file"_s);
+#endif
 }
 
 // The layer list looked every layer up again by scanning the table: quadratic in the layers

@@ -1,3 +1,4 @@
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,26 @@ TEST(SplitMTextLines, SplitsAtLineBreakCodes)
         QStringList lines {u"stale"_s};
         EXPECT_EQ(SplitMTextLines(c.input, lines), c.expected.size());
         EXPECT_EQ(lines, c.expected);
+    }
+}
+
+// The line breaks are replaced in one pass, as the three replacements one after the other would
+// (the splitting is then that of a string without codes).
+TEST(SplitMTextLines, OnePassGivesTheThreeReplacements)
+{
+    QRandomGenerator random(7);
+    const QString alphabet = u"^J\\Pp\"a} "_s;
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        for (int k = random.bounded(0, 20); k > 0; --k) {
+            text += alphabet.at(random.bounded(alphabet.size()));
+        }
+        QString replaced = text;
+        replaced.replace(u"^J"_s, u"\n"_s).replace(u"\\P"_s, u"\n"_s).replace(u"\\p"_s, u"\n"_s);
+        QStringList lines;
+        QStringList expected;
+        ASSERT_EQ(SplitMTextLines(text, lines), SplitMTextLines(replaced, expected)) << qPrintable(text);
+        ASSERT_EQ(lines, expected) << qPrintable(text);
     }
 }
 

@@ -280,6 +280,20 @@ TEST(FacesToSegments, OutlineOfTheCorners)
     }
 }
 
+// Minimal 3DFACE records (no corner read) made the pass grow the segment table by four entries
+// per face, past the room the load had reserved: a copy of the whole table for nothing.
+TEST(FacesToSegments, GrowsTheTableOnlyForTheSidesItDraws)
+{
+    TDrawing d;
+    d.FaceAry.resize(1000);
+    d.FaceAry[0].count = 3;
+    d.LineAry.reserve(DrawingSegmentsHint(d).lines);
+    const std::size_t capacity = d.LineAry.capacity();
+    FacesToSegments(d);
+    EXPECT_EQ(d.LineAry.size(), 3u);
+    EXPECT_EQ(d.LineAry.capacity(), capacity);
+}
+
 TEST(SolidsToSegments, TriangleOfTheFirstThreeCorners)
 {
     TDrawing d;

@@ -153,6 +153,13 @@ TEST(EllipsesToSegments, Sweeps)
         {"quarter_and_a_bit_ends_exactly", 0, HalfPi + 0.01, 10},
         {"wild_parameters_draw_one_turn", -1e300, 1e300, 36},
         {"huge_parameters_draw_one_turn", 1e20, 1e20 + 1e5, 36},
+        // An end more than a turn before the start stays before it once the turn is added: the
+        // loop draws nothing, and the count of chords must not turn a negative span into a huge
+        // number.
+        {"end_a_turn_before_start_draws_nothing", 7, 0, 0},
+        {"end_far_before_start_draws_nothing", 12, -12, 0},
+        {"end_at_the_lowest_double_draws_nothing", 1e308, -1e308, 0},
+        {"start_at_the_lowest_double_draws_one_turn", -1e308, 1e308, 36},
     };
     for (const EllipseCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include "platform/canvas/canvas.h"
 #include "render/offscreen_repaint.h"
 #include "render/redraw.h"
+#include "render/text_drawing.h"
 #include "render/view_tests.h"
 #include "tests/render/pixel_helpers.h"
 
@@ -252,6 +253,46 @@ TEST(DrawDxfImage, TextsAreDrawnWithCodesReplacedAndTheStoredStringKept)
     const Drawn c = draw(attributes);
     EXPECT_EQ(c.count, 1);
     EXPECT_EQ(countNot(c.image.copy(0, 0, 35, 80), colors::Black), 0);
+}
+
+// A drawing of many readable texts is drawn with a bounded text work; the texts left out are
+// counted for the caller's notice. Texts below the minimum size are never counted.
+TEST(DrawDxfImage, TextWorkIsBoundedAndTheTextsLeftOutCounted)
+{
+    TDrawing drawing;
+    drawing.LayerAry.push_back(layer(u"0"_s, true));
+    for (int i = 0; i < 100; ++i) {
+        drawing.TextAry.push_back(
+            text(u"AB"_s, {static_cast<double>(i % 10 * 10), static_cast<double>(i / 10 * 8), 0.0}, 6.0));
+    }
+    for (int i = 0; i < 50; ++i) {
+        drawing.TextAry.push_back(text(u"tiny"_s, {50.0, 40.0, 0.0}, 0.5));
+    }
+    auto drawWith = [&](std::size_t work, RedrawStats& stats) {
+        QImage image = filledImage(100, 80, colors::Black);
+        Canvas canvas(image);
+        const int count = DrawDxfImage(drawing, {}, {50.0, 40.0, 0.0}, 100.0, 80.0, colors::Black, 1, canvas,
+            {50, 40}, 100, 80, 1.0, ColourModeOwn, false, false, &stats, work);
+        EXPECT_EQ(count, 150);
+        return image;
+    };
+    RedrawStats all {99};
+    const QImage full = drawWith(RedrawTextWork, all);
+    EXPECT_EQ(all.textsSkipped, 0u);
+    RedrawStats some;
+    const QImage part = drawWith(30 * TextWorkPerCall, some);
+    EXPECT_EQ(some.textsSkipped, 70u);
+    EXPECT_GT(countNot(part, colors::Black), 0);
+    EXPECT_LT(countNot(part, colors::Black), countNot(full, colors::Black));
+
+    // The off-screen repaint hands the count on.
+    RedrawStats repaint;
+    ViewerView view;
+    view.g_cadpt = {50.0, 40.0, 0.0};
+    view.g_cadw = 100.0;
+    view.g_cadh = 80.0;
+    OffscreenRepaint(drawing, view, 100, 80, true, false, &repaint);
+    EXPECT_EQ(repaint.textsSkipped, 0u);
 }
 
 TEST(ViewTests, InsideFirstThenEdgeCrossings)

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -50,6 +52,57 @@ TEST(DrawAcadText, CellsOfOnePixelOrLessAreNotWritten)
     EXPECT_EQ(countNot(drawText({.text = squares, .height = 1.0}), colors::Black), 0); // cell 1.3 -> 1
     EXPECT_GT(countNot(drawText({.text = squares, .height = 2.0}), colors::Black), 0); // cell 2.6 -> 3
     EXPECT_EQ(countNot(drawText({.text = squares, .height = 20.0}, 20.0), colors::Black), 0);
+}
+
+// A rotation of -1e308 was converted to the lowest int and negated (undefined behaviour); the
+// angle is reduced first, so the text is written turned like any other.
+TEST(DrawAcadText, WildRotationsAreReducedBeforeTheFontIsMade)
+{
+    for (const double rotation :
+        {-1e308, 1e308, 3600.0 * 1e6 + 90.0, -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(rotation);
+        EXPECT_GT(countNot(drawText({.text = u"■■"_s, .rotation = rotation}), colors::Black), 0);
+    }
+    EXPECT_EQ(drawText({.text = u"■■"_s, .rotation = 3600.0 * 1e6 + 90.0}),
+        drawText({.text = u"■■"_s, .rotation = 90.0}));
+    QImage image = filledImage(50, 50, colors::Black);
+    Canvas canvas(image);
+    CanvasFont font;
+    font.escapement = std::numeric_limits<int>::min();
+    canvas.setFont(font);
+    canvas.textOut(25, 25, u"x"_s);
+}
+
+// The work of the texts is bounded: a string that the rest of the budget does not cover is not
+// written, and the budget says so.
+TEST(DrawAcadText, BudgetBoundsTheWork)
+{
+    QImage image = filledImage(200, 160, colors::Black);
+    Canvas canvas(image);
+    TextWorkBudget budget {2 * TextWorkPerCall};
+    auto write = [&](const QString& s, bool isMText) {
+        DrawAcadText(canvas, Origin, 1.0, s, {}, {}, 0, 0, 20.0, 1.0, 0.0, 1.0, 0.0, colors::White, 1,
+            isMText, {1.0, 0.0, 0.0}, &budget);
+    };
+    write(u"ab"_s, false);
+    EXPECT_FALSE(budget.spent);
+    EXPECT_EQ(budget.left, TextWorkPerCall);
+    const int inked = countNot(image, colors::Black);
+    EXPECT_GT(inked, 0);
+    write(u"one\\Ptwo"_s, true); // the first line fits, the second does not
+    EXPECT_TRUE(budget.spent);
+    EXPECT_EQ(budget.left, 0u);
+    const int afterMText = countNot(image, colors::Black);
+    EXPECT_GT(afterMText, inked);
+    write(u"ab"_s, false);
+    EXPECT_EQ(countNot(image, colors::Black), afterMText);
+    // Texts below the minimum size take nothing.
+    TextWorkBudget small {1};
+    DrawAcadText(canvas, Origin, 1.0, u"ab"_s, {}, {}, 0, 0, 1.0, 1.0, 0.0, 1.0, 0.0, colors::White, 1, false,
+        {}, &small);
+    EXPECT_FALSE(small.spent);
+    EXPECT_TRUE(IsTextOutOfSize(1.0, 1.0));
+    EXPECT_FALSE(IsTextOutOfSize(2.0, 1.0));
 }
 
 TEST(DrawAcadText, LeftBaselineTextHangsItsCellAboveTheInsertionPoint)
