@@ -19,7 +19,7 @@ void DrawFrame(Canvas& canvas, int width, int height)
 }
 
 QImage OffscreenRepaint(TDrawing& drawing, const ViewerView& view, int width, int height, bool drawAll,
-    bool fast, RedrawStats* stats)
+    bool fast, RedrawStats* stats, std::size_t textWork)
 {
     width = std::max(width, 1);
     height = std::max(height, 1);
@@ -30,7 +30,7 @@ QImage OffscreenRepaint(TDrawing& drawing, const ViewerView& view, int width, in
         DrawFrame(canvas, width, height);
         DrawDxfImage(drawing, view.layerFilter, view.g_cadpt, view.g_cadw, view.g_cadh, colors::Black, 1,
             canvas, {width / 2, height / 2}, width, height, view.g_DispScale, view.g_CoSw, drawAll, fast,
-            stats);
+            stats, textWork);
     }
     return image;
 }

@@ -29,6 +29,6 @@ void DrawFrame(Canvas& canvas, int width, int height);
 // tests off (for a view known to show everything); fast draws the thinned pan preview. stats,
 // when given, tells how many texts the redraw left out to stay quick (see DrawDxfImage).
 QImage OffscreenRepaint(TDrawing& drawing, const ViewerView& view, int width, int height, bool drawAll,
-    bool fast, RedrawStats* stats = nullptr);
+    bool fast, RedrawStats* stats = nullptr, std::size_t textWork = RedrawTextWork);
 
 } // namespace zelkova

@@ -27,6 +27,7 @@
 #include "viewer/layer_item_delegate.h"
 #include "viewer/layer_list.h"
 #include "viewer/view_gestures.h"
+#include "viewer/viewer_texts.h"
 
 namespace zelkova {
 
@@ -178,7 +179,7 @@ void TMarimoZoomerForm::MakeDxfZoomer(const QString& dxfname)
         g_cadpt = result.viewCentre;
         offscreenRepaint(g_cadpt, true, false);
         const double seconds = static_cast<double>(result.started.elapsed()) / 1000.0;
-        ui->Edit1->setText(loadStatusText(g_cadw, g_cadh, seconds));
+        ui->Edit1->setText(withSkippedTexts(loadStatusText(g_cadw, g_cadh, seconds)));
         setWindowTitle(result.caption);
         return;
     }
@@ -230,7 +231,17 @@ void TMarimoZoomerForm::showFailedPicture()
 void TMarimoZoomerForm::offscreenRepaint(const TAcadPoint& centre, bool drawAll, bool fast)
 {
     const ViewerView view {centre, g_cadw, g_cadh, g_DispScale, g_CoSw, {}};
-    ui->Image1->setPicture(OffscreenRepaint(*m_drawing, view, imageWidth(), imageHeight(), drawAll, fast));
+    RedrawStats stats;
+    ui->Image1->setPicture(OffscreenRepaint(
+        *m_drawing, view, imageWidth(), imageHeight(), drawAll, fast, &stats, m_redrawTextWork));
+    if (!fast) {
+        m_textsSkipped = stats.textsSkipped;
+    }
+}
+
+QString TMarimoZoomerForm::withSkippedTexts(const QString& status) const
+{
+    return m_textsSkipped == 0 ? status : status + viewer_texts::textsSkippedNotice(m_textsSkipped);
 }
 
 int TMarimoZoomerForm::imageWidth() const
@@ -489,7 +500,7 @@ void TMarimoZoomerForm::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifi
     const int w = imageWidth();
     const int h = imageHeight();
     const double o = ViewScale(g_cadw, g_cadh, w, h, g_DispScale);
-    ui->Edit1->setText(VisibleSizeText(w * o, h * o));
+    ui->Edit1->setText(withSkippedTexts(VisibleSizeText(w * o, h * o)));
 }
 
 void TMarimoZoomerForm::pick(QPoint pt)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include <QPoint>
@@ -10,6 +11,7 @@
 #include "dxf/acad_point.h"
 #include "dxf/drawing_model.h"
 #include "dxf/load_sequence.h"
+#include "render/redraw.h"
 
 class QPainter;
 
@@ -84,6 +86,8 @@ private:
     void showFailedPicture();
     // The off-screen repaint of the view about centre into Image1.
     void offscreenRepaint(const TAcadPoint& centre, bool drawAll, bool fast);
+    // A status text followed by the notice of texts the last full repaint left out, if any.
+    QString withSkippedTexts(const QString& status) const;
     void drawCrossHair(QPoint pt);
     void drawRubberBand(QPoint corner);
     void pick(QPoint pt);
@@ -98,6 +102,8 @@ private:
     TAcadPoint screenToCad(QPoint pixel) const;
 
     std::unique_ptr<Ui::TMarimoZoomerForm> ui;
+    std::size_t m_redrawTextWork = RedrawTextWork; ///< the text work of one repaint (tests lower it)
+    std::size_t m_textsSkipped = 0; ///< texts the last full repaint left out
     std::unique_ptr<TDrawing> m_drawing;
 
     double g_cadw = 0.0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <QString>
 
 // The fixed texts of the viewer window's status line (the caption "MarimoZoomer" and the button
@@ -14,5 +16,11 @@ inline const QString ArcRadius = u"円弧半径 = "_s;
 inline const QString TextHeight = u"文字高さ = "_s;
 inline const QString LineLength = u"長さ = "_s;
 inline const QString MutualDistance = u" 相互距離 = "_s;
+
+// Behind the size after a redraw that left texts out to stay quick; zooming in draws them.
+inline QString textsSkippedNotice(std::size_t count)
+{
+    return u"  [文字 %1 個は省略]"_s.arg(count);
+}
 
 } // namespace zelkova::viewer_texts

@@ -30,6 +30,7 @@
 #include "viewer/marimo_zoomer_form.h"
 #include "viewer/view_gestures.h"
 #include "viewer/viewer_image.h"
+#include "viewer/viewer_texts.h"
 
 namespace zelkova {
 
@@ -292,6 +293,18 @@ private slots:
         m_form->g_cadw = 5.0;
         m_form->FormShow();
         QCOMPARE(view().width, 200.0);
+    }
+
+    // A repaint that leaves texts out for want of time says so behind the size in the status line.
+    void aRepaintThatLeavesTextsOutSaysSo()
+    {
+        m_form->resize(800, 500);
+        m_form->m_redrawTextWork = 0;
+        showOn(viewFile());
+        QVERIFY2(status().endsWith(viewer_texts::textsSkippedNotice(1)), qPrintable(status()));
+        m_form->m_redrawTextWork = RedrawTextWork;
+        m_form->FormShow();
+        QVERIFY2(status().endsWith(u"sec)"_s), qPrintable(status()));
     }
 
     void failedLoadsLeaveTheBlackFramedPictureAndTheNextFileLoads_data()
