@@ -156,6 +156,12 @@ int runRender(const QStringList& args)
                 .arg(name)
                 .arg(stats.textsSkipped));
     }
+    if (stats.segmentsSkipped > 0) {
+        printError(
+            u"%1: %2 lines, circles and arcs were left out to keep the drawing quick; a smaller part of the drawing shows them"_s
+                .arg(name)
+                .arg(stats.segmentsSkipped));
+    }
 
     // Written beside the target and renamed over it, so that a failed write leaves no half picture.
     QSaveFile file(options.output);

@@ -1,5 +1,6 @@
 #include "render/redraw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dxf/color_mapping.h"
@@ -66,6 +67,36 @@ private:
     int m_colourMode;
 };
 
+// The pixels the lines, circles and arcs of one redraw may still set. Once one is left out,
+// every later one is too, so that what is drawn does not depend on the sizes of what follows.
+class SegmentWorkBudget {
+public:
+    SegmentWorkBudget(double work, int imageWidth, int imageHeight)
+        : m_left(work)
+        , m_most(2.0 * (std::max(imageWidth, 1) + std::max(imageHeight, 1)))
+    {
+    }
+
+    // Takes the work of a segment or curve of this length in pixels; false when it is left out.
+    bool take(double pixels)
+    {
+        const double cost = 1.0 + (std::isfinite(pixels) ? std::min(std::abs(pixels), m_most) : m_most);
+        if (cost > m_left) {
+            m_left = 0.0;
+            ++skipped;
+            return false;
+        }
+        m_left -= cost;
+        return true;
+    }
+
+    std::size_t skipped = 0;
+
+private:
+    double m_left;
+    double m_most; ///< what a segment or curve through the image can set at most
+};
+
 } // namespace
 
 QString ReplacePercentCodes(const QString& text)
@@ -86,7 +117,7 @@ QString ReplacePercentCodes(const QString& text)
 int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& centre, double viewWidth,
     double viewHeight, ScreenColor background, int penWidth, Canvas& canvas, QPoint centrePixel,
     int imageWidth, int imageHeight, double fillFactor, int colourMode, bool drawAll, bool fast,
-    RedrawStats* stats, std::size_t textWork)
+    RedrawStats* stats, std::size_t textWork, double segmentWork)
 {
     if (stats != nullptr) {
         *stats = {};
@@ -100,6 +131,7 @@ int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& 
     const EntityFilter filter(drawing, layerFilter, drawAll, background, colourMode);
     const std::size_t step = fast ? 2 : 1;
     int count = 0;
+    SegmentWorkBudget segmentBudget(segmentWork, imageWidth, imageHeight);
 
     for (std::size_t i = 0; i < drawing.LineAry.size(); i += step) {
         const TAcadLineBlk& line = drawing.LineAry[i];
@@ -108,6 +140,9 @@ int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& 
             continue;
         }
         ++count;
+        if (!segmentBudget.take(std::hypot(line.ed.x - line.st.x, line.ed.y - line.st.y) / o)) {
+            continue;
+        }
         DrawSegment(canvas, centrePixel, o, relativeTo(line.st, centre), relativeTo(line.ed, centre), 1.0,
             1.0, 0.0, filter.colourOf(line.PenColor), penWidth, line.PenStyle);
     }
@@ -119,6 +154,9 @@ int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& 
             continue;
         }
         ++count;
+        if (!segmentBudget.take(TwoPi * circle.hankei / o)) {
+            continue;
+        }
         DrawArc(canvas, centrePixel, o, relativeTo(circle.center, centre), circle.hankei, 0.0, 0.0, 1.0, 1.0,
             0.0, filter.colourOf(circle.PenColor), penWidth, circle.PenStyle);
     }
@@ -134,6 +172,9 @@ int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& 
         if (arc.st > arc.ed) {
             arc.ed += 360.0;
         }
+        if (!segmentBudget.take((arc.ed - arc.st) * DegToRad * arc.hankei / o)) {
+            continue;
+        }
         const TAcadPoint c = relativeTo(arc.center, centre);
         if (std::abs(arc.ed - arc.st) <= ChordArcDegrees) {
             DrawSegment(canvas, centrePixel, o, PolarPoint(c, arc.st * DegToRad, arc.hankei),
@@ -144,6 +185,9 @@ int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& 
         }
     }
 
+    if (stats != nullptr) {
+        stats->segmentsSkipped = segmentBudget.skipped;
+    }
     if (fast) {
         return count;
     }

@@ -35,16 +35,25 @@ QString ReplacePercentCodes(const QString& text);
 // read is still drawn in a few seconds. The texts left out then are counted in stats, when
 // given, for a notice to the user; zooming in leaves fewer texts in the view, and they are drawn.
 // Texts below the minimum size cost no font work and are never counted as left out.
+//
+// The lines, circles and arcs are bounded the same way, by the pixels they can set: each costs
+// its length in pixels (at most what crossing the image takes) plus one. Past segmentWork the
+// rest are left out and counted; only tens of millions of long segments in one view reach it.
 struct RedrawStats {
     std::size_t textsSkipped = 0; ///< texts that passed the filters but were not written for want of work
+    std::size_t segmentsSkipped = 0; ///< lines, circles and arcs left out for want of work
 };
 
 // The text work of one redraw, in characters: 500,000 short texts, about a second of writing.
 inline constexpr std::size_t RedrawTextWork = 8'000'000;
 
+// The segment work of one redraw, in pixels: about two seconds of drawing here.
+inline constexpr double RedrawSegmentWork = 1.0e9;
+
 int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& centre, double viewWidth,
     double viewHeight, ScreenColor background, int penWidth, Canvas& canvas, QPoint centrePixel,
     int imageWidth, int imageHeight, double fillFactor, int colourMode, bool drawAll, bool fast,
-    RedrawStats* stats = nullptr, std::size_t textWork = RedrawTextWork);
+    RedrawStats* stats = nullptr, std::size_t textWork = RedrawTextWork,
+    double segmentWork = RedrawSegmentWork);
 
 } // namespace zelkova

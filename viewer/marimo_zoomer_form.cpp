@@ -235,13 +235,20 @@ void TMarimoZoomerForm::offscreenRepaint(const TAcadPoint& centre, bool drawAll,
     ui->Image1->setPicture(OffscreenRepaint(
         *m_drawing, view, imageWidth(), imageHeight(), drawAll, fast, &stats, m_redrawTextWork));
     if (!fast) {
-        m_textsSkipped = stats.textsSkipped;
+        m_skipped = stats;
     }
 }
 
 QString TMarimoZoomerForm::withSkippedTexts(const QString& status) const
 {
-    return m_textsSkipped == 0 ? status : status + viewer_texts::textsSkippedNotice(m_textsSkipped);
+    QString text = status;
+    if (m_skipped.segmentsSkipped != 0) {
+        text += viewer_texts::segmentsSkippedNotice(m_skipped.segmentsSkipped);
+    }
+    if (m_skipped.textsSkipped != 0) {
+        text += viewer_texts::textsSkippedNotice(m_skipped.textsSkipped);
+    }
+    return text;
 }
 
 int TMarimoZoomerForm::imageWidth() const

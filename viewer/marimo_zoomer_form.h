@@ -86,7 +86,7 @@ private:
     void showFailedPicture();
     // The off-screen repaint of the view about centre into Image1.
     void offscreenRepaint(const TAcadPoint& centre, bool drawAll, bool fast);
-    // A status text followed by the notice of texts the last full repaint left out, if any.
+    // A status text followed by the notice of what the last full repaint left out, if anything.
     QString withSkippedTexts(const QString& status) const;
     void drawCrossHair(QPoint pt);
     void drawRubberBand(QPoint corner);
@@ -103,7 +103,7 @@ private:
 
     std::unique_ptr<Ui::TMarimoZoomerForm> ui;
     std::size_t m_redrawTextWork = RedrawTextWork; ///< the text work of one repaint (tests lower it)
-    std::size_t m_textsSkipped = 0; ///< texts the last full repaint left out
+    RedrawStats m_skipped; ///< what the last full repaint left out
     std::unique_ptr<TDrawing> m_drawing;
 
     double g_cadw = 0.0;

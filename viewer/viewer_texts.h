@@ -17,10 +17,15 @@ inline const QString TextHeight = u"文字高さ = "_s;
 inline const QString LineLength = u"長さ = "_s;
 inline const QString MutualDistance = u" 相互距離 = "_s;
 
-// Behind the size after a redraw that left texts out to stay quick; zooming in draws them.
+// Behind the size after a redraw that left texts, or lines, circles and arcs, out to stay quick;
+// zooming in draws them.
 inline QString textsSkippedNotice(std::size_t count)
 {
     return u"  [文字 %1 個は省略]"_s.arg(count);
+}
+inline QString segmentsSkippedNotice(std::size_t count)
+{
+    return u"  [図形 %1 個は省略]"_s.arg(count);
 }
 
 } // namespace zelkova::viewer_texts

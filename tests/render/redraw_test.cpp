@@ -295,6 +295,37 @@ TEST(DrawDxfImage, TextWorkIsBoundedAndTheTextsLeftOutCounted)
     EXPECT_EQ(repaint.textsSkipped, 0u);
 }
 
+// A drawing of millions of long segments still draws in bounded time: past the segment work the
+// rest are left out, counted for the caller's notice, and nothing after the first left out is drawn.
+TEST(DrawDxfImage, SegmentWorkIsBoundedAndTheSegmentsLeftOutCounted)
+{
+    TDrawing drawing;
+    drawing.LayerAry.push_back(layer(u"0"_s, true));
+    for (int i = 0; i < 10; ++i) {
+        const double y = 5.0 + 7.0 * i;
+        drawing.LineAry.push_back(
+            line({-1000.0, y, 0.0}, {1000.0, y, 0.0})); // crosses the image: 100 px at most
+    }
+    auto drawWith = [&](double work, RedrawStats& stats) {
+        QImage image = filledImage(100, 80, colors::Black);
+        Canvas canvas(image);
+        const int count = DrawDxfImage(drawing, {}, {50.0, 40.0, 0.0}, 100.0, 80.0, colors::Black, 1, canvas,
+            {50, 40}, 100, 80, 1.0, ColourModeOwn, false, false, &stats, RedrawTextWork, work);
+        EXPECT_EQ(count, 10);
+        return image;
+    };
+    RedrawStats all {99, 99};
+    const QImage full = drawWith(RedrawSegmentWork, all);
+    EXPECT_EQ(all.segmentsSkipped, 0u);
+    // A line costs at most twice the image's width and height, plus one: three of them fit.
+    RedrawStats some;
+    const QImage part = drawWith(3 * (2.0 * (100 + 80) + 1.0), some);
+    EXPECT_EQ(some.segmentsSkipped, 7u);
+    EXPECT_GT(countNot(part, colors::Black), 0);
+    EXPECT_EQ(countNot(part.copy(0, 0, 100, 60), colors::Black), 0); // rows 61, 68 and 75 hold the three
+    EXPECT_LT(countNot(part, colors::Black), countNot(full, colors::Black));
+}
+
 TEST(ViewTests, InsideFirstThenEdgeCrossings)
 {
     const TAcadBox view {{0.0, 0.0, 0.0}, {100.0, 50.0, 0.0}};
