@@ -1,6 +1,8 @@
 #include "render/redraw.h"
 
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "dxf/color_mapping.h"
 #include "dxf/dxf_constants.h"
@@ -20,6 +22,30 @@ namespace {
 
 // An arc spanning at most this many degrees is drawn as its chord.
 constexpr double ChordArcDegrees = 1.0;
+
+// The walks below read a few fields of every (or, in the fast preview, every other) record of
+// tables of up to millions of records. A record takes 100 to 200 bytes, and the fields in use
+// (the geometry up to the flags at its end) span two or three cache lines; at that stride the
+// processor's own prefetching falls behind and the walk waits for memory at each record, for
+// about half the time of a pan preview frame. Each walk therefore asks for the record this many
+// steps ahead.
+constexpr std::size_t PrefetchSteps = 8;
+
+// Asks for the cache lines of table[i] from its field first to its end; nothing beyond the table.
+template <typename Record, typename Field>
+void prefetchRecord(const std::vector<Record>& table, std::size_t i, Field Record::*first)
+{
+    if (i >= table.size()) {
+        return;
+    }
+    const char* const record = reinterpret_cast<const char*>(&table[i]);
+    const char* const from = reinterpret_cast<const char*>(&(table[i].*first));
+    constexpr std::ptrdiff_t CacheLine = 64;
+    for (const char* p = from; p < record + sizeof(Record); p += CacheLine) {
+        __builtin_prefetch(p);
+    }
+    __builtin_prefetch(record + sizeof(Record) - 1);
+}
 
 TAcadPoint relativeTo(const TAcadPoint& p, const TAcadPoint& centre)
 {
@@ -102,6 +128,7 @@ int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& 
     int count = 0;
 
     for (std::size_t i = 0; i < drawing.LineAry.size(); i += step) {
+        prefetchRecord(drawing.LineAry, i + PrefetchSteps * step, &TAcadLineBlk::st);
         const TAcadLineBlk& line = drawing.LineAry[i];
         if (line.code60 != 0 || line.code67 != 0
             || !filter.passes(line.layindex, [&] { return LineInView(line, view); })) {
@@ -113,6 +140,7 @@ int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& 
     }
 
     for (std::size_t i = 0; i < drawing.CircleAry.size(); i += step) {
+        prefetchRecord(drawing.CircleAry, i + PrefetchSteps * step, &TCircleBlk::center);
         const TCircleBlk& circle = drawing.CircleAry[i];
         if (circle.code60 != 0 || circle.code67 != 0
             || !filter.passes(circle.layindex, [&] { return CircleInView(circle, view); })) {
@@ -124,6 +152,7 @@ int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& 
     }
 
     for (std::size_t i = 0; i < drawing.ArcAry.size(); i += step) {
+        prefetchRecord(drawing.ArcAry, i + PrefetchSteps * step, &TArcBlk::center);
         TArcBlk& arc = drawing.ArcAry[i];
         if (arc.code60 != 0 || arc.code67 != 0
             || !filter.passes(arc.layindex, [&] { return ArcInView(arc, view); })) {
