@@ -326,18 +326,26 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
     const std::size_t dashCount = dashes.size();
     if (first <= last) {
         // The minor offset as a quotient and remainder of (2 i minor + n) / 2n, stepped along.
+        // Most lines start inside the image (first is 0, the quotient 0 and the remainder n):
+        // they are spared the divisions, which cost more than the pixels of a short line.
         const qint64 twoN = 2 * n;
-        const qint64 numerator = 2 * first * minor + n;
-        qint64 quotient = numerator / twoN;
-        qint64 remainder = numerator % twoN;
+        qint64 quotient = 0;
+        qint64 remainder = n;
+        if (first != 0) {
+            const qint64 numerator = 2 * first * minor + n;
+            quotient = numerator / twoN;
+            remainder = numerator % twoN;
+        }
         const qint64 pixelStep = xMajor ? 1 : m_bytesPerLine / 4;
         const qint64 minorPixelStep = xMajor ? m_bytesPerLine / 4 : 1;
         const auto visit = [&](auto&& apply) {
+            // The place in the dash pattern of pixel i, (m_dashPosition + i) % dashCount, is
+            // stepped along with i rather than divided out at each pixel.
+            std::size_t dash
+                = dashCount == 0 ? 0 : (m_dashPosition + static_cast<std::size_t>(first)) % dashCount;
             for (qint64 i = first; i <= last; ++i) {
                 const qint64 m = minorStart + minorStep * quotient;
-                if (m >= 0 && m < minorLimit
-                    && (dashCount == 0
-                        || dashes[(m_dashPosition + static_cast<std::size_t>(i)) % dashCount])) {
+                if (m >= 0 && m < minorLimit && (dashCount == 0 || dashes[dash])) {
                     const qint64 major = majorStart + majorStep * i;
                     apply(reinterpret_cast<quint32*>(m_bits) + major * pixelStep + m * minorPixelStep);
                 }
@@ -345,6 +353,9 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
                 if (remainder >= twoN) {
                     remainder -= twoN;
                     ++quotient;
+                }
+                if (++dash == dashCount) {
+                    dash = 0;
                 }
             }
         };
