@@ -57,13 +57,18 @@ class EntityFilter {
 public:
     EntityFilter(
         const TDrawing& drawing, int layerFilter, bool drawAll, ScreenColor background, int colourMode)
-        : m_drawing(drawing)
-        , m_layerFilter(layerFilter)
+        : m_layerFilter(layerFilter)
         , m_drawAll(drawAll)
         , m_background(background & 0xFFFFFF)
         , m_inverse(InvertColor(background))
         , m_colourMode(colourMode)
     {
+        // The layers' visible flags as a table of their own, read once per entity without a call
+        // into the layer table (answers as IsLayerIndexVisible's).
+        m_layerVisible.reserve(drawing.LayerAry.size());
+        for (const TLayer& layer : drawing.LayerAry) {
+            m_layerVisible.push_back(layer.visible ? 1 : 0);
+        }
     }
 
     // Whether an entity on layer index layindex passes; inView is asked only when needed.
@@ -72,7 +77,7 @@ public:
         if (m_layerFilter >= 0) {
             return layindex == m_layerFilter;
         }
-        return IsLayerIndexVisible(m_drawing, layindex) && (m_drawAll || inView());
+        return isLayerVisible(layindex) && (m_drawAll || inView());
     }
 
     ScreenColor colourOf(ScreenColor penColor) const
@@ -84,7 +89,14 @@ public:
     }
 
 private:
-    const TDrawing& m_drawing;
+    // A layer index outside the table (an entity whose layer is not in it) counts as visible.
+    bool isLayerVisible(int layindex) const
+    {
+        return layindex < 0 || static_cast<std::size_t>(layindex) >= m_layerVisible.size()
+            || m_layerVisible[static_cast<std::size_t>(layindex)] != 0;
+    }
+
+    std::vector<char> m_layerVisible;
     int m_layerFilter;
     bool m_drawAll;
     ScreenColor m_background;

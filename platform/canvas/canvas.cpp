@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QPen>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include "platform/base/rounding.h"
 
@@ -54,33 +55,28 @@ QPainter::CompositionMode compositionOf(PenMode mode)
 }
 
 // On/off per pixel of the dash patterns of the cosmetic pen styles (3 on, 3 off; 9, 6, 3, 6;
-// 9, 3, 3, 3, 3, 3); empty for a solid pen.
+// 9, 3, 3, 3, 3, 3); empty for a solid pen. The patterns are made once, in one table: a drawing
+// may change the pen style at every line, and each change looks its pattern up here.
 const std::vector<bool>& dashesOf(PenStyle style)
 {
-    static const auto expand = [](std::initializer_list<int> lengths) {
-        std::vector<bool> dashes;
-        bool on = true;
-        for (const int length : lengths) {
-            dashes.insert(dashes.end(), static_cast<std::size_t>(length), on);
-            on = !on;
-        }
-        return dashes;
-    };
-    static const std::vector<bool> solid;
-    static const std::vector<bool> dot = expand({3, 3});
-    static const std::vector<bool> dashDot = expand({9, 6, 3, 6});
-    static const std::vector<bool> dashDotDot = expand({9, 3, 3, 3, 3, 3});
-    switch (style) {
-    case PenStyle::Dot:
-        return dot;
-    case PenStyle::DashDot:
-        return dashDot;
-    case PenStyle::DashDotDot:
-        return dashDotDot;
-    case PenStyle::Solid:
-        break;
-    }
-    return solid;
+    static const std::array<std::vector<bool>, 4> patterns = [] {
+        const auto expand = [](std::initializer_list<int> lengths) {
+            std::vector<bool> dashes;
+            bool on = true;
+            for (const int length : lengths) {
+                dashes.insert(dashes.end(), static_cast<std::size_t>(length), on);
+                on = !on;
+            }
+            return dashes;
+        };
+        std::array<std::vector<bool>, 4> made;
+        made[static_cast<std::size_t>(PenStyle::Dot)] = expand({3, 3});
+        made[static_cast<std::size_t>(PenStyle::DashDot)] = expand({9, 6, 3, 6});
+        made[static_cast<std::size_t>(PenStyle::DashDotDot)] = expand({9, 3, 3, 3, 3, 3});
+        return made;
+    }();
+    const auto index = static_cast<std::size_t>(style);
+    return patterns[index < patterns.size() ? index : static_cast<std::size_t>(PenStyle::Solid)];
 }
 
 // The colour as a Format_RGB32 pixel stores it, without the alpha byte.
@@ -487,8 +483,10 @@ void Canvas::ellipticArc(double cx, double cy, double rx, double ry, double star
     }
 
     // The parameter ranges to draw: the whole arc, or for a large circle only the part that
-    // passes through the image.
-    std::vector<std::pair<double, double>> ranges {{startAngle, sweep}};
+    // passes through the image (at most four ranges). They are held in place, and the chord ends
+    // in the canvas's buffers: a large drawing has hundreds of thousands of arcs of two or three
+    // chords, and a heap allocation costs about as much as such an arc's pixels.
+    QVarLengthArray<std::pair<double, double>, 4> ranges {{startAngle, sweep}};
     const double radius = std::max(rx, ry);
     if (rx == ry && radius > 1024.0) {
         const double nearX = std::clamp(cx, xmin, xmax);
@@ -523,12 +521,13 @@ void Canvas::ellipticArc(double cx, double cy, double rx, double ry, double star
     }
 
     const double step = radius > ArcTolerance ? 2.0 * std::acos(1.0 - ArcTolerance / radius) : Pi;
-    std::vector<QPoint> points;
+    std::vector<QPoint>& points = m_arcPoints;
+    std::vector<std::pair<double, double>>& exact = m_arcExact;
     for (const auto& [from, length] : ranges) {
         const int chords = std::clamp(static_cast<int>(std::ceil(length / step)), 1, MaxArcChords);
         points.clear();
         bool safe = true;
-        std::vector<std::pair<double, double>> exact;
+        exact.clear();
         exact.reserve(static_cast<std::size_t>(chords) + 1);
         for (int i = 0; i <= chords; ++i) {
             const double t = from + length * i / chords;

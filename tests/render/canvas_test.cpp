@@ -189,6 +189,42 @@ TEST(Canvas, ArcRunsCounterClockwiseFromStartRayToEndRay)
     EXPECT_EQ(pixelAt(full, 12, 22), colors::White);
 }
 
+// The canvas keeps its working storage from arc to arc: a large arc, a tiny one and a huge
+// circle drawn one after another set the pixels each sets alone (xor shows every pixel set twice
+// or left out).
+TEST(Canvas, ArcsDrawnInTurnEachSetTheirOwnPixels)
+{
+    const auto drawArc = [](Canvas& canvas, int which) {
+        switch (which) {
+        case 0:
+            canvas.arc(3, 4, 57, 38, 57, 21, 3, 21);
+            break;
+        case 1:
+            canvas.arc(30, 30, 33, 33, 33, 31, 31, 30);
+            break;
+        default:
+            canvas.ellipticArc(20.0, 5000.0, 4990.0, 4990.0, 1.2, 0.8);
+            break;
+        }
+    };
+    QImage together = filledImage(60, 40, colors::Black);
+    QImage apart = filledImage(60, 40, colors::Black);
+    {
+        Canvas canvas(together);
+        canvas.setPenMode(PenMode::Xor);
+        for (int which = 0; which < 3; ++which) {
+            drawArc(canvas, which);
+        }
+    }
+    for (int which = 0; which < 3; ++which) {
+        Canvas canvas(apart);
+        canvas.setPenMode(PenMode::Xor);
+        drawArc(canvas, which);
+    }
+    EXPECT_GT(countNot(together, colors::Black), 60);
+    EXPECT_EQ(differingPixels(together, apart), 0) << asciiArt(together, colors::Black).toStdString();
+}
+
 TEST(Canvas, FarAwayCoordinatesAreClippedToTheImage)
 {
     constexpr int Max = std::numeric_limits<int>::max();
