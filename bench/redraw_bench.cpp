@@ -1,11 +1,14 @@
 // The full redraw of a large drawing: 1,000,000 short lines on 20 layers into a 1920 x 1080
 // picture, with draw-all on (the fitted view), and with the view tests on for a view of a tenth
-// of the extents. The drawing is lines_r2000.dxf of the benchmark data folder (ZELKOVA_BENCH_DATA,
-// default bench/data), loaded as the viewer loads it; without that file, a generated drawing of
-// the same shape.
+// of the extents; the fast preview of a pan (every other line, view tests on) of the fitted view.
+// The drawing is lines_r2000.dxf of the benchmark data folder (ZELKOVA_BENCH_DATA, default
+// bench/data), loaded as the viewer loads it; without that file, a generated drawing of the same
+// shape. RedrawMixed draws mixed_r2000.dxf (300,000 lines, circles, arcs and texts) fitted, as the
+// viewer's first picture does; it is skipped without that file.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 
 #include <QDir>
@@ -76,11 +79,15 @@ TDrawing syntheticLines(int count)
     return drawing;
 }
 
-TDrawing loadBenchDrawing()
+QString benchDataPath(const QString& name)
 {
     const QByteArray dir = qgetenv("ZELKOVA_BENCH_DATA");
-    const QString path
-        = QDir(dir.isEmpty() ? u"bench/data"_s : QString::fromLocal8Bit(dir)).filePath(u"lines_r2000.dxf"_s);
+    return QDir(dir.isEmpty() ? u"bench/data"_s : QString::fromLocal8Bit(dir)).filePath(name);
+}
+
+TDrawing loadBenchDrawing()
+{
+    const QString path = benchDataPath(u"lines_r2000.dxf"_s);
     if (QFileInfo::exists(path)) {
         TDrawing drawing;
         if (LoadDxfDrawing(drawing, path).loaded) {
@@ -98,9 +105,19 @@ TDrawing& benchDrawing()
     return drawing;
 }
 
-void redraw(benchmark::State& state, double viewFraction, bool drawAll)
+// mixed_r2000.dxf, or nullptr when it is absent or does not load.
+TDrawing* mixedDrawing()
 {
-    TDrawing& drawing = benchDrawing();
+    static const std::unique_ptr<TDrawing> drawing = [] {
+        auto loaded = std::make_unique<TDrawing>();
+        const QString path = benchDataPath(u"mixed_r2000.dxf"_s);
+        return QFileInfo::exists(path) && LoadDxfDrawing(*loaded, path).loaded ? std::move(loaded) : nullptr;
+    }();
+    return drawing.get();
+}
+
+void redraw(benchmark::State& state, TDrawing& drawing, double viewFraction, bool drawAll, bool fast)
+{
     const TAcadPoint& min = drawing.DrawExtents[0];
     const TAcadPoint& max = drawing.DrawExtents[1];
     const TAcadPoint centre {(min.x + max.x) / 2.0, (min.y + max.y) / 2.0, 0.0};
@@ -112,7 +129,7 @@ void redraw(benchmark::State& state, double viewFraction, bool drawAll)
         Canvas canvas(image);
         ClearCanvas(canvas, ImageWidth, ImageHeight, colors::Black);
         drawn = DrawDxfImage(drawing, {}, centre, width, height, colors::Black, 1, canvas,
-            {ImageWidth / 2, ImageHeight / 2}, ImageWidth, ImageHeight, 0.95, ColourModeOwn, drawAll, false);
+            {ImageWidth / 2, ImageHeight / 2}, ImageWidth, ImageHeight, 0.95, ColourModeOwn, drawAll, fast);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["drawn"] = drawn;
@@ -121,15 +138,32 @@ void redraw(benchmark::State& state, double viewFraction, bool drawAll)
 
 void BM_RedrawAll(benchmark::State& state)
 {
-    redraw(state, 1.0, true);
+    redraw(state, benchDrawing(), 1.0, true, false);
 }
 BENCHMARK(BM_RedrawAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_RedrawTenthWithViewTests(benchmark::State& state)
 {
-    redraw(state, 0.1, false);
+    redraw(state, benchDrawing(), 0.1, false, false);
 }
 BENCHMARK(BM_RedrawTenthWithViewTests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_PanPreviewRedraw(benchmark::State& state)
+{
+    redraw(state, benchDrawing(), 1.0, false, true);
+}
+BENCHMARK(BM_PanPreviewRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RedrawMixed(benchmark::State& state)
+{
+    TDrawing* drawing = mixedDrawing();
+    if (drawing == nullptr) {
+        state.SkipWithError("mixed_r2000.dxf not loaded");
+        return;
+    }
+    redraw(state, *drawing, 1.0, true, false);
+}
+BENCHMARK(BM_RedrawMixed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 } // namespace zelkova

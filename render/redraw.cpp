@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "dxf/color_mapping.h"
 #include "dxf/dxf_constants.h"
@@ -22,6 +24,30 @@ namespace {
 // An arc spanning at most this many degrees is drawn as its chord.
 constexpr double ChordArcDegrees = 1.0;
 
+// The walks below read a few fields of every (or, in the fast preview, every other) record of
+// tables of up to millions of records. A record takes 100 to 200 bytes, and the fields in use
+// (the geometry up to the flags at its end) span two or three cache lines; at that stride the
+// processor's own prefetching falls behind, and a walk left to it waits for memory at each
+// record for much of a pan preview frame. Each walk therefore asks for the record this many
+// steps ahead.
+constexpr std::size_t PrefetchSteps = 8;
+
+// Asks for the cache lines of table[i] from its field first to its end; nothing beyond the table.
+template <typename Record, typename Field>
+void prefetchRecord(const std::vector<Record>& table, std::size_t i, Field Record::*first)
+{
+    if (i >= table.size()) {
+        return;
+    }
+    constexpr std::size_t CacheLine = 64;
+    const char* const record = reinterpret_cast<const char*>(&table[i]);
+    const auto from = static_cast<std::size_t>(reinterpret_cast<const char*>(&(table[i].*first)) - record);
+    for (std::size_t offset = from; offset < sizeof(Record); offset += CacheLine) {
+        __builtin_prefetch(record + offset);
+    }
+    __builtin_prefetch(record + sizeof(Record) - 1);
+}
+
 TAcadPoint relativeTo(const TAcadPoint& p, const TAcadPoint& centre)
 {
     return {p.x - centre.x, p.y - centre.y, p.z};
@@ -32,13 +58,18 @@ class EntityFilter {
 public:
     EntityFilter(
         const TDrawing& drawing, int layerFilter, bool drawAll, ScreenColor background, int colourMode)
-        : m_drawing(drawing)
-        , m_layerFilter(layerFilter)
+        : m_layerFilter(layerFilter)
         , m_drawAll(drawAll)
         , m_background(background & 0xFFFFFF)
         , m_inverse(InvertColor(background))
         , m_colourMode(colourMode)
     {
+        // The layers' visible flags as a table of their own, read once per entity without a call
+        // into the layer table (answers as IsLayerIndexVisible's).
+        m_layerVisible.reserve(drawing.LayerAry.size());
+        for (const TLayer& layer : drawing.LayerAry) {
+            m_layerVisible.push_back(layer.visible ? 1 : 0);
+        }
     }
 
     // Whether an entity on layer index layindex passes; inView is asked only when needed.
@@ -47,7 +78,7 @@ public:
         if (m_layerFilter >= 0) {
             return layindex == m_layerFilter;
         }
-        return IsLayerIndexVisible(m_drawing, layindex) && (m_drawAll || inView());
+        return isLayerVisible(layindex) && (m_drawAll || inView());
     }
 
     ScreenColor colourOf(ScreenColor penColor) const
@@ -59,7 +90,14 @@ public:
     }
 
 private:
-    const TDrawing& m_drawing;
+    // A layer index outside the table (an entity whose layer is not in it) counts as visible.
+    bool isLayerVisible(int layindex) const
+    {
+        return layindex < 0 || static_cast<std::size_t>(layindex) >= m_layerVisible.size()
+            || m_layerVisible[static_cast<std::size_t>(layindex)] != 0;
+    }
+
+    std::vector<char> m_layerVisible;
     int m_layerFilter;
     bool m_drawAll;
     ScreenColor m_background;
@@ -134,6 +172,7 @@ int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& 
     SegmentWorkBudget segmentBudget(segmentWork, imageWidth, imageHeight);
 
     for (std::size_t i = 0; i < drawing.LineAry.size(); i += step) {
+        prefetchRecord(drawing.LineAry, i + PrefetchSteps * step, &TAcadLineBlk::st);
         const TAcadLineBlk& line = drawing.LineAry[i];
         if (line.code60 != 0 || line.code67 != 0
             || !filter.passes(line.layindex, [&] { return LineInView(line, view); })) {
@@ -148,6 +187,7 @@ int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& 
     }
 
     for (std::size_t i = 0; i < drawing.CircleAry.size(); i += step) {
+        prefetchRecord(drawing.CircleAry, i + PrefetchSteps * step, &TCircleBlk::center);
         const TCircleBlk& circle = drawing.CircleAry[i];
         if (circle.code60 != 0 || circle.code67 != 0
             || !filter.passes(circle.layindex, [&] { return CircleInView(circle, view); })) {
@@ -162,6 +202,7 @@ int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& 
     }
 
     for (std::size_t i = 0; i < drawing.ArcAry.size(); i += step) {
+        prefetchRecord(drawing.ArcAry, i + PrefetchSteps * step, &TArcBlk::center);
         TArcBlk& arc = drawing.ArcAry[i];
         if (arc.code60 != 0 || arc.code67 != 0
             || !filter.passes(arc.layindex, [&] { return ArcInView(arc, view); })) {

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zelkova {
 
@@ -12,6 +15,15 @@ namespace zelkova {
 // (and NaN) are clamped, so callers never meet undefined behaviour on wild coordinates.
 inline int roundHalfEven(double value)
 {
+#if defined(__SSE2__)
+    // Within the int range the processor's conversion gives the same: it rounds in the current
+    // rounding mode as nearbyint does, without nearbyint's library call, which the redraw makes
+    // four times for each of up to millions of lines. NaN fails the test and goes on below.
+    if (value >= static_cast<double>(std::numeric_limits<int>::min())
+        && value <= static_cast<double>(std::numeric_limits<int>::max())) {
+        return _mm_cvtsd_si32(_mm_set_sd(value));
+    }
+#endif
     if (std::isnan(value)) {
         return 0;
     }

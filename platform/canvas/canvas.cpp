@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QPen>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include "platform/base/rounding.h"
 
@@ -54,33 +55,28 @@ QPainter::CompositionMode compositionOf(PenMode mode)
 }
 
 // On/off per pixel of the dash patterns of the cosmetic pen styles (3 on, 3 off; 9, 6, 3, 6;
-// 9, 3, 3, 3, 3, 3); empty for a solid pen.
+// 9, 3, 3, 3, 3, 3); empty for a solid pen. The patterns are made once, in one table: a drawing
+// may change the pen style at every line, and each change looks its pattern up here.
 const std::vector<bool>& dashesOf(PenStyle style)
 {
-    static const auto expand = [](std::initializer_list<int> lengths) {
-        std::vector<bool> dashes;
-        bool on = true;
-        for (const int length : lengths) {
-            dashes.insert(dashes.end(), static_cast<std::size_t>(length), on);
-            on = !on;
-        }
-        return dashes;
-    };
-    static const std::vector<bool> solid;
-    static const std::vector<bool> dot = expand({3, 3});
-    static const std::vector<bool> dashDot = expand({9, 6, 3, 6});
-    static const std::vector<bool> dashDotDot = expand({9, 3, 3, 3, 3, 3});
-    switch (style) {
-    case PenStyle::Dot:
-        return dot;
-    case PenStyle::DashDot:
-        return dashDot;
-    case PenStyle::DashDotDot:
-        return dashDotDot;
-    case PenStyle::Solid:
-        break;
-    }
-    return solid;
+    static const std::array<std::vector<bool>, 4> patterns = [] {
+        const auto expand = [](std::initializer_list<int> lengths) {
+            std::vector<bool> dashes;
+            bool on = true;
+            for (const int length : lengths) {
+                dashes.insert(dashes.end(), static_cast<std::size_t>(length), on);
+                on = !on;
+            }
+            return dashes;
+        };
+        std::array<std::vector<bool>, 4> made;
+        made[static_cast<std::size_t>(PenStyle::Dot)] = expand({3, 3});
+        made[static_cast<std::size_t>(PenStyle::DashDot)] = expand({9, 6, 3, 6});
+        made[static_cast<std::size_t>(PenStyle::DashDotDot)] = expand({9, 3, 3, 3, 3, 3});
+        return made;
+    }();
+    const auto index = static_cast<std::size_t>(style);
+    return patterns[index < patterns.size() ? index : static_cast<std::size_t>(PenStyle::Solid)];
 }
 
 // The colour as a Format_RGB32 pixel stores it, without the alpha byte.
@@ -326,18 +322,26 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
     const std::size_t dashCount = dashes.size();
     if (first <= last) {
         // The minor offset as a quotient and remainder of (2 i minor + n) / 2n, stepped along.
+        // Most lines start inside the image (first is 0, the quotient 0 and the remainder n):
+        // they are spared the divisions, which cost more than the pixels of a short line.
         const qint64 twoN = 2 * n;
-        const qint64 numerator = 2 * first * minor + n;
-        qint64 quotient = numerator / twoN;
-        qint64 remainder = numerator % twoN;
+        qint64 quotient = 0;
+        qint64 remainder = n;
+        if (first != 0) {
+            const qint64 numerator = 2 * first * minor + n;
+            quotient = numerator / twoN;
+            remainder = numerator % twoN;
+        }
         const qint64 pixelStep = xMajor ? 1 : m_bytesPerLine / 4;
         const qint64 minorPixelStep = xMajor ? m_bytesPerLine / 4 : 1;
         const auto visit = [&](auto&& apply) {
+            // The place in the dash pattern of pixel i, (m_dashPosition + i) % dashCount, is
+            // stepped along with i rather than divided out at each pixel.
+            std::size_t dash
+                = dashCount == 0 ? 0 : (m_dashPosition + static_cast<std::size_t>(first)) % dashCount;
             for (qint64 i = first; i <= last; ++i) {
                 const qint64 m = minorStart + minorStep * quotient;
-                if (m >= 0 && m < minorLimit
-                    && (dashCount == 0
-                        || dashes[(m_dashPosition + static_cast<std::size_t>(i)) % dashCount])) {
+                if (m >= 0 && m < minorLimit && (dashCount == 0 || dashes[dash])) {
                     const qint64 major = majorStart + majorStep * i;
                     apply(reinterpret_cast<quint32*>(m_bits) + major * pixelStep + m * minorPixelStep);
                 }
@@ -345,6 +349,9 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
                 if (remainder >= twoN) {
                     remainder -= twoN;
                     ++quotient;
+                }
+                if (++dash == dashCount) {
+                    dash = 0;
                 }
             }
         };
@@ -476,8 +483,10 @@ void Canvas::ellipticArc(double cx, double cy, double rx, double ry, double star
     }
 
     // The parameter ranges to draw: the whole arc, or for a large circle only the part that
-    // passes through the image.
-    std::vector<std::pair<double, double>> ranges {{startAngle, sweep}};
+    // passes through the image (at most four ranges). They are held in place, and the chord ends
+    // in the canvas's buffers: a large drawing has hundreds of thousands of arcs of two or three
+    // chords, and a heap allocation costs about as much as such an arc's pixels.
+    QVarLengthArray<std::pair<double, double>, 4> ranges {{startAngle, sweep}};
     const double radius = std::max(rx, ry);
     if (rx == ry && radius > 1024.0) {
         const double nearX = std::clamp(cx, xmin, xmax);
@@ -512,12 +521,13 @@ void Canvas::ellipticArc(double cx, double cy, double rx, double ry, double star
     }
 
     const double step = radius > ArcTolerance ? 2.0 * std::acos(1.0 - ArcTolerance / radius) : Pi;
-    std::vector<QPoint> points;
+    std::vector<QPoint>& points = m_arcPoints;
+    std::vector<std::pair<double, double>>& exact = m_arcExact;
     for (const auto& [from, length] : ranges) {
         const int chords = std::clamp(static_cast<int>(std::ceil(length / step)), 1, MaxArcChords);
         points.clear();
         bool safe = true;
-        std::vector<std::pair<double, double>> exact;
+        exact.clear();
         exact.reserve(static_cast<std::size_t>(chords) + 1);
         for (int i = 0; i <= chords; ++i) {
             const double t = from + length * i / chords;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include <QFont>
@@ -162,6 +163,10 @@ private:
     quint32 m_penRgb = 0x00FFFFFF; // the pen colour as the image stores it
     const std::vector<bool>* m_dashes = nullptr; // on/off per pixel of the pattern; empty when solid
     std::size_t m_dashPosition = 0; // runs on along a chain of lines
+    // The chord ends of the arc being drawn, exact and in pixels; kept from arc to arc so that
+    // drawing one allocates nothing.
+    std::vector<std::pair<double, double>> m_arcExact;
+    std::vector<QPoint> m_arcPoints;
 };
 
 } // namespace zelkova

@@ -1,4 +1,7 @@
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include <QImage>
 
@@ -186,6 +189,42 @@ TEST(Canvas, ArcRunsCounterClockwiseFromStartRayToEndRay)
     EXPECT_EQ(pixelAt(full, 12, 22), colors::White);
 }
 
+// The canvas keeps its working storage from arc to arc: a large arc, a tiny one and a huge
+// circle drawn one after another set the pixels each sets alone (xor shows every pixel set twice
+// or left out).
+TEST(Canvas, ArcsDrawnInTurnEachSetTheirOwnPixels)
+{
+    const auto drawArc = [](Canvas& canvas, int which) {
+        switch (which) {
+        case 0:
+            canvas.arc(3, 4, 57, 38, 57, 21, 3, 21);
+            break;
+        case 1:
+            canvas.arc(30, 30, 33, 33, 33, 31, 31, 30);
+            break;
+        default:
+            canvas.ellipticArc(20.0, 5000.0, 4990.0, 4990.0, 1.2, 0.8);
+            break;
+        }
+    };
+    QImage together = filledImage(60, 40, colors::Black);
+    QImage apart = filledImage(60, 40, colors::Black);
+    {
+        Canvas canvas(together);
+        canvas.setPenMode(PenMode::Xor);
+        for (int which = 0; which < 3; ++which) {
+            drawArc(canvas, which);
+        }
+    }
+    for (int which = 0; which < 3; ++which) {
+        Canvas canvas(apart);
+        canvas.setPenMode(PenMode::Xor);
+        drawArc(canvas, which);
+    }
+    EXPECT_GT(countNot(together, colors::Black), 60);
+    EXPECT_EQ(differingPixels(together, apart), 0) << asciiArt(together, colors::Black).toStdString();
+}
+
 TEST(Canvas, FarAwayCoordinatesAreClippedToTheImage)
 {
     constexpr int Max = std::numeric_limits<int>::max();
@@ -224,6 +263,75 @@ TEST(Canvas, DottedPenAlternatesThreeOnThreeOff)
         row += pixelAt(image, x, 1) == colors::White ? u'#' : u'.';
     }
     EXPECT_EQ(row, u"###...###...#..."_s);
+}
+
+// The thin-line rule written out plainly: pixel i of the n pixels of a line (n its longer extent)
+// lies i pixels along the longer axis and i * minor / n, rounded halves up, along the other; the
+// last pixel is left out, and the dash pattern runs on along a chain of lines.
+void referenceLine(QImage& image, int x1, int y1, int x2, int y2, const std::vector<bool>& dashes,
+    std::size_t& dashPosition, QRgb colour)
+{
+    const long long dx = x2 - x1;
+    const long long dy = y2 - y1;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long n = std::max(std::llabs(dx), std::llabs(dy));
+    const long long minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+    for (long long i = 0; i < n; ++i) {
+        const long long offset = (2 * i * minor + n) / (2 * n);
+        const long long x = x1 + (xMajor ? (dx < 0 ? -i : i) : (dx < 0 ? -offset : offset));
+        const long long y = y1 + (xMajor ? (dy < 0 ? -offset : offset) : (dy < 0 ? -i : i));
+        const bool on
+            = dashes.empty() || dashes[(dashPosition + static_cast<std::size_t>(i)) % dashes.size()];
+        if (on && x >= 0 && y >= 0 && x < image.width() && y < image.height()) {
+            image.setPixel(static_cast<int>(x), static_cast<int>(y), colour);
+        }
+    }
+    if (!dashes.empty()) {
+        dashPosition = (dashPosition + static_cast<std::size_t>(n)) % dashes.size();
+    }
+}
+
+// Random chains of lines, many starting or ending outside the image, in every pen style: the
+// canvas sets exactly the pixels of the plain rule.
+TEST(Canvas, ThinLinesSetThePixelsOfThePlainRule)
+{
+    const std::vector<bool> dot {true, true, true, false, false, false};
+    const std::vector<bool> dashDot {true, true, true, true, true, true, true, true, true, false, false,
+        false, false, false, false, true, true, true, false, false, false, false, false, false};
+    const std::vector<bool> dashDotDot {true, true, true, true, true, true, true, true, true, false, false,
+        false, true, true, true, false, false, false, true, true, true, false, false, false};
+    const struct {
+        PenStyle style;
+        const std::vector<bool>& dashes;
+    } pens[] = {{PenStyle::Solid, {}}, {PenStyle::Dot, dot}, {PenStyle::DashDot, dashDot},
+        {PenStyle::DashDotDot, dashDotDot}};
+    std::mt19937 random(13);
+    std::uniform_int_distribution<int> coordinate(-150, 250);
+    QImage drawn = filledImage(97, 61, colors::Black);
+    QImage expected = drawn;
+    {
+        Canvas canvas(drawn);
+        for (int chain = 0; chain < 400; ++chain) {
+            const auto& pen = pens[chain % 4];
+            const ScreenColor colour = static_cast<ScreenColor>(random()) & 0xFFFFFF;
+            canvas.setPenStyle(pen.style);
+            canvas.setPenColor(colour);
+            int x = coordinate(random);
+            int y = coordinate(random);
+            canvas.moveTo(x, y);
+            std::size_t dashPosition = 0;
+            for (int segment = 0; segment < 3; ++segment) {
+                const int toX = coordinate(random);
+                const int toY = coordinate(random);
+                canvas.lineTo(toX, toY);
+                referenceLine(expected, x, y, toX, toY, pen.dashes, dashPosition,
+                    qRgb(redOf(colour), greenOf(colour), blueOf(colour)));
+                x = toX;
+                y = toY;
+            }
+        }
+    }
+    EXPECT_EQ(differingPixels(drawn, expected), 0);
 }
 
 TEST(Canvas, TextFillsItsCellFromTheTopLeftCorner)
