@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "app/library_command_texts.h"
+#include "app/main_form_texts.h"
 #include "cadlink/cad_link.h"
 #include "cadlink/platform_window_system.h"
 #include "platform/widgets/message_boxes.h"
@@ -58,7 +59,7 @@ CadTarget targetFromCaption(const QString& caption)
 
 QString targetCaption(const QString& itemCaption)
 {
-    return texts::TargetCaptionPrefix + itemCaption;
+    return texts::TargetPrefix + itemCaption;
 }
 
 char16_t cancelCharacter(CadTarget target)

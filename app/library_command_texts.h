@@ -8,8 +8,6 @@ namespace zelkova::texts {
 
 using namespace Qt::Literals::StringLiterals;
 
-// The caption of the target menu item is this prefix followed by the chosen program's caption.
-inline const QString TargetCaptionPrefix = u"ターゲット = "_s;
 // The caption of the LISP load item after the insertion settings were confirmed: this prefix
 // followed by the whole LISP file text as entered.
 inline const QString LispLoadCaptionPrefix = u"ロード "_s;
