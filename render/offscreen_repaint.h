@@ -11,12 +11,15 @@ namespace zelkova {
 
 class Canvas;
 
+// The part of the image that a fitted view fills.
+inline constexpr double ViewerFillFactor = 0.95;
+
 // The viewer's view and display choices, owned by the viewer window.
 struct ViewerView {
     TAcadPoint g_cadpt {}; ///< drawing point shown at the centre of the image
     double g_cadw = 0.0; ///< width in drawing units that must fit into the image
     double g_cadh = 0.0; ///< height in drawing units that must fit into the image
-    double g_DispScale = 0.95; ///< fill factor: the fitted view fills this part of the image
+    double g_DispScale = ViewerFillFactor; ///< fill factor: the fitted view fills this part of the image
     int g_CoSw = 0; ///< colour mode: 0 own colours, 1 everything white on black
     QString layerFilter; ///< a layer drawn alone; empty draws every visible layer (the viewer's way)
 };

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include "dxf/color_mapping.h"
+#include "dxf/dxf_constants.h"
 #include "dxf/point_arithmetic.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/clear_canvas.h"
@@ -33,8 +34,6 @@ namespace zelkova {
 
 namespace {
 
-constexpr double FillFactor = 0.95;
-constexpr double DegreesToRadians = 0.017453292519943295;
 constexpr int PanelWidth = 100;
 constexpr int LayerItemHeight = 16;
 // The layer blink: how often, how long each state shows, and the pen width.
@@ -144,7 +143,7 @@ void TMarimoZoomerForm::FormShow()
         m_showAgain = true;
         return;
     }
-    g_DispScale = FillFactor;
+    g_DispScale = ViewerFillFactor;
     ui->Edit1->clear();
     ui->CheckListBox1->clear();
     MakeDxfZoomer(dxfFullName);
@@ -579,7 +578,7 @@ void TMarimoZoomerForm::drawPickMark(int line, int circle, int arc, int text)
             mark(c.center, c.hankei, 0.0, 0.0);
         } else if (within(arc, d.ArcAry.size())) {
             const TArcBlk& a = d.ArcAry[static_cast<std::size_t>(arc)];
-            mark(a.center, a.hankei, a.st * DegreesToRadians, a.ed * DegreesToRadians);
+            mark(a.center, a.hankei, a.st * DegToRad, a.ed * DegToRad);
         } else if (within(text, d.TextAry.size())) {
             const TTextBlk& t = d.TextAry[static_cast<std::size_t>(text)];
             mark(TextReferencePoint(t), t.code40, 0.0, 0.0);
