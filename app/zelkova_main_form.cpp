@@ -37,6 +37,7 @@
 #include "app/program_folder.h"
 #include "app/window_fonts.h"
 #include "platform/base/screen_color.h"
+#include "platform/text/file_names.h"
 #include "platform/widgets/busy_guard.h"
 #include "platform/widgets/display_scale.h"
 #include "platform/widgets/message_boxes.h"
@@ -554,6 +555,10 @@ void TZelkovaMainForm::readSettings()
     auto loaded = IniFile::load(settingsFilePath());
     if (loaded) {
         m_settings = std::move(*loaded);
+        if (!m_settings.content().lossless) {
+            m_settingsReadable = false;
+            tellNotWrittenBack(settingsFilePath());
+        }
     } else {
         // A settings file that exists but cannot be read is left alone at exit.
         m_settingsReadable = false;
@@ -627,6 +632,10 @@ void TZelkovaMainForm::loadTopDirs()
         return;
     }
     m_topDirsFormat = content->format;
+    if (!content->lossless) {
+        m_topDirsReadable = false;
+        tellNotWrittenBack(path);
+    }
     QStringList folders;
     for (const QString& line : std::as_const(content->lines)) {
         // A blank line names no folder; as a top folder it would stand for the root.
@@ -651,6 +660,12 @@ void TZelkovaMainForm::saveTopDirs()
 }
 
 // Helpers --------------------------------------------------------------------------------------
+
+void TZelkovaMainForm::tellNotWrittenBack(const QString& path)
+{
+    showInformation(
+        this, QString(), QDir::toNativeSeparators(displayFileName(path)) + texts::NotWrittenBackSuffix);
+}
 
 void TZelkovaMainForm::setStatus(const QString& text)
 {
@@ -1097,6 +1112,10 @@ void TZelkovaMainForm::N8Click()
     if (fileExistsAt(hintFile)) {
         const auto content = readTextFile(hintFile);
         if (!content) {
+            return;
+        }
+        if (!content->lossless) {
+            tellNotWrittenBack(hintFile);
             return;
         }
         if (writeTextFile(hintFile, updatedDescriptionLines(content->lines, names), content->format)) {
