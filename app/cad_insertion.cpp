@@ -91,6 +91,19 @@ QString targetNotFoundMessage(CadTarget target)
     return {};
 }
 
+QString desktopUnreachableMessage(DesktopReach reach)
+{
+    switch (reach) {
+    case DesktopReach::NotBuilt:
+        return texts::CadLinkNotBuilt;
+    case DesktopReach::NoDisplay:
+        return texts::CadLinkNoDisplay;
+    case DesktopReach::Reached:
+        break;
+    }
+    return {};
+}
+
 std::optional<QString> insertCommandText(const QString& file)
 {
     for (const QChar ch : file) {
@@ -192,13 +205,15 @@ QString lispLoadCaptionAfterSettings(const QString& lspName)
 
 CadInserter::CadInserter()
     : m_ownedWindows(createPlatformWindowSystem())
+    , m_windows(m_ownedWindows.get())
     , m_link(std::make_unique<CadLink>(*m_ownedWindows))
     , m_pause(sleepWithoutEvents)
 {
 }
 
 CadInserter::CadInserter(WindowSystem& windows, Pause pause)
-    : m_link(std::make_unique<CadLink>(windows))
+    : m_windows(&windows)
+    , m_link(std::make_unique<CadLink>(windows))
     , m_pause(pause ? std::move(pause) : Pause(sleepWithoutEvents))
 {
 }
@@ -228,6 +243,10 @@ CadInserter::Outcome CadInserter::deliver(const QString& targetCaption, const QS
     }
     if (text.isEmpty()) {
         return Outcome::NothingToSend;
+    }
+    if (const QString unreachable = desktopUnreachableMessage(m_windows->reach()); !unreachable.isEmpty()) {
+        showInformation(parent, {}, unreachable);
+        return Outcome::DesktopUnreachable;
     }
     const char16_t cancel = cancelCharacter(target);
     if (!send(target, std::u16string_view(&cancel, 1))) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "app/insertion_settings.h"
+#include "cadlink/window_system.h"
 
 class QWidget;
 
@@ -17,7 +18,6 @@ class QWidget;
 namespace zelkova {
 
 class CadLink;
-class WindowSystem;
 
 // The CAD program that receives the texts.
 enum class CadTarget {
@@ -40,6 +40,9 @@ char16_t cancelCharacter(CadTarget target);
 
 // The message shown when the target program is not running; empty for None.
 QString targetNotFoundMessage(CadTarget target);
+
+// Why no CAD program can be reached on this desktop, empty when programs can be reached.
+QString desktopUnreachableMessage(DesktopReach reach);
 
 // The insert command for file: attribute prompts off, then the file inserted as a block with
 // scale 1 and rotation 0, the path in double quotes with its backslashes single. Nothing when the
@@ -97,6 +100,7 @@ public:
         NothingToSend, ///< no file, a file that is gone, or no text: silently nothing
         NoTarget, ///< the target caption names no program: silently nothing
         ProgramMissing, ///< the target program is not running (or not answering); message shown
+        DesktopUnreachable, ///< no CAD link built, or no display to type into; message shown
         UnsafeName, ///< the insert command cannot carry the file's path; message shown
         LispFileMissing, ///< the LISP file to load does not exist; message shown
     };
@@ -126,6 +130,7 @@ private:
     bool send(CadTarget target, std::u16string_view text);
 
     std::unique_ptr<WindowSystem> m_ownedWindows;
+    WindowSystem* m_windows;
     std::unique_ptr<CadLink> m_link;
     Pause m_pause;
 };
