@@ -206,10 +206,13 @@ void TMarimoZoomerForm::fillLayerList(const std::vector<LayerListItem>& layers)
     }
     list.setUpdatesEnabled(false);
     for (const LayerListItem& layer : SortedLayerItems(layers)) {
-        auto* item = new QListWidgetItem(layer.name, &list);
+        // Made whole before it joins the list: each change to an item of the list looks the item
+        // up in the list, which for an item not yet added is a search of the whole list.
+        auto* item = new QListWidgetItem(layer.name);
         item->setData(Qt::UserRole, static_cast<uint>(layer.color));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(layer.checked ? Qt::Checked : Qt::Unchecked);
+        list.addItem(item);
     }
     list.setUpdatesEnabled(true);
 }

@@ -1,0 +1,106 @@
+// The viewer window as a user meets it beyond the drawing itself: the layer list filled in one
+// pass and used with the keyboard, the status line after each change of the view's size, and
+// where the window opens, remembered in the settings file, in front of the main window.
+#include <memory>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "dxf/color_mapping.h"
+#include "render/view_transform.h"
+#include "tests/support/recording_message_boxes.h"
+#include "tests/viewer/viewer_test_drawings.h"
+#include "viewer/marimo_zoomer_form.h"
+#include "viewer/view_gestures.h"
+#include "viewer/viewer_image.h"
+
+namespace zelkova {
+
+using namespace Qt::Literals::StringLiterals;
+using namespace test::viewer;
+
+class ViewerWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QString viewFile()
+    {
+        const QString path = m_dir.filePath(u"view.dxf"_s);
+        QFile file(path);
+        const QByteArray bytes = viewDrawing();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            qFatal("cannot write a fixture");
+        }
+        return path;
+    }
+
+    // Shows the window on a file and waits for the load that the show starts.
+    void showOn(TMarimoZoomerForm& form, const QString& path)
+    {
+        form.setDxfFullName(path);
+        form.setColourMode(0);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(!form.isLoading() && form.windowTitle().contains(u" ( "_s));
+    }
+
+    ViewerImage* image() const { return m_form->findChild<ViewerImage*>(u"Image1"_s); }
+    QListWidget* list() const { return m_form->findChild<QListWidget*>(u"CheckListBox1"_s); }
+    QString status() const { return m_form->findChild<QLineEdit*>(u"Edit1"_s)->text(); }
+    const QImage& picture() const { return image()->picture(); }
+
+    bool layerVisible(const QString& name) const
+    {
+        const TDrawing& drawing = m_form->drawing();
+        const int index = LayerIndexOf(drawing, name);
+        return index >= 0 && drawing.LayerAry[static_cast<std::size_t>(index)].visible;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<RecordingMessageBoxes> m_boxes;
+    std::unique_ptr<TMarimoZoomerForm> m_form;
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_boxes = std::make_unique<RecordingMessageBoxes>();
+        m_form = std::make_unique<TMarimoZoomerForm>();
+        m_form->resize(600, 400);
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_boxes.reset();
+    }
+
+    // Each item is made whole before it joins the list: a change to an item already in the list
+    // makes the list look the item up, and for an item being added that search covered the whole
+    // list, so a million layers took many minutes to list.
+    void theLayerListIsFilledWithoutChangingItsItems()
+    {
+        QSignalSpy changed(list()->model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(list()->model(), &QAbstractItemModel::rowsInserted);
+        showOn(*m_form, viewFile());
+        QCOMPARE(list()->count(), 5);
+        QVERIFY(!inserted.isEmpty());
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(list()->item(2)->text(), u"OFF"_s);
+        QCOMPARE(list()->item(2)->checkState(), Qt::Unchecked);
+        QCOMPARE(list()->item(4)->checkState(), Qt::Checked);
+        QVERIFY(list()->item(4)->flags().testFlag(Qt::ItemIsUserCheckable));
+    }
+};
+
+} // namespace zelkova
+
+QTEST_MAIN(zelkova::ViewerWindowTest)
+#include "viewer_window_test.moc"
