@@ -172,6 +172,7 @@ void TMarimoZoomerForm::MakeDxfZoomer(const QString& dxfname)
         showInformation(this, result.read.messageCaption, result.read.messageText);
     }
     fillLayerList(result.layers);
+    m_drawingShown = result.loaded;
     if (result.loaded) {
         g_cadw = result.viewWidth;
         g_cadh = result.viewHeight;
@@ -293,6 +294,9 @@ void TMarimoZoomerForm::FormResize()
     }
     mvflag = false;
     offscreenRepaint(g_cadpt, false, false);
+    if (m_drawingShown) {
+        showVisibleSize(); // the same area in a new size shows more or less of the drawing
+    }
 }
 
 void TMarimoZoomerForm::Splitter1Moved()
@@ -362,6 +366,7 @@ bool TMarimoZoomerForm::mouseWheel(QPoint mousePos, double factor)
     }
     const BusyGuard wheel(g_WheelNow);
     offscreenRepaint(g_cadpt, false, false);
+    showVisibleSize();
     return true;
 }
 
@@ -506,6 +511,11 @@ void TMarimoZoomerForm::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifi
         drawAll = outcome.drawAll;
     }
     offscreenRepaint(g_cadpt, drawAll, false);
+    showVisibleSize();
+}
+
+void TMarimoZoomerForm::showVisibleSize()
+{
     const int w = imageWidth();
     const int h = imageHeight();
     const double o = ViewScale(g_cadw, g_cadh, w, h, g_DispScale);

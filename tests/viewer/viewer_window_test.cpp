@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "dxf/color_mapping.h"
+#include "render/offscreen_repaint.h"
 #include "render/view_transform.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/viewer/viewer_test_drawings.h"
@@ -97,6 +98,42 @@ private slots:
         QCOMPARE(list()->item(2)->checkState(), Qt::Unchecked);
         QCOMPARE(list()->item(4)->checkState(), Qt::Checked);
         QVERIFY(list()->item(4)->flags().testFlag(Qt::ItemIsUserCheckable));
+    }
+
+    // The status line shows the visible size after each change of the view or of the image's
+    // size, not the text of the last mouse move.
+    void theStatusLineFollowsTheWheelTheSizeAndTheSplitter()
+    {
+        showOn(*m_form, viewFile());
+        const auto visibleSize = [this](double viewWidth, double viewHeight) {
+            const int w = picture().width();
+            const int h = picture().height();
+            const double o = ViewScale(viewWidth, viewHeight, w, h, ViewerFillFactor);
+            return VisibleSizeText(w * o, h * o);
+        };
+        const QPoint centre(image()->width() / 2, image()->height() / 2);
+        sendMouse(image(), QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
+        QVERIFY(status().contains(u" - X= "_s));
+        sendWheel(image(), centre, 120);
+        QCOMPARE(status(), visibleSize(100.0, 50.0));
+        sendWheel(image(), centre, -120);
+        QCOMPARE(status(), visibleSize(200.0, 100.0));
+
+        sendMouse(image(), QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
+        m_form->resize(900, 450);
+        QCOMPARE(picture().size(), image()->size());
+        QCOMPARE(status(), visibleSize(200.0, 100.0));
+        const QString wide = status();
+
+        sendMouse(image(), QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
+        auto* splitter = m_form->findChild<QSplitter*>(u"Splitter1"_s);
+        QSplitterHandle* handle = splitter->handle(1);
+        sendMouse(handle, QEvent::MouseButtonPress, {3, 10}, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(handle, QEvent::MouseMove, {-197, 10}, Qt::NoButton, Qt::LeftButton);
+        sendMouse(handle, QEvent::MouseButtonRelease, {-197, 10}, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(picture().size(), image()->size());
+        QCOMPARE(status(), visibleSize(200.0, 100.0));
+        QVERIFY(status() != wide); // a narrower image shows another width of the drawing
     }
 };
 
