@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
@@ -83,6 +84,7 @@ TMarimoZoomerForm::TMarimoZoomerForm(QWidget* parent)
         ui->CheckListBox1));
     setAcceptDrops(true);
     ui->Image1->installEventFilter(this); // the wheel over the image is the window's
+    ui->CheckListBox1->installEventFilter(this); // Space on the list is a click on a check box
 
     connect(ui->Image1, &ViewerImage::mousePressed, this, &TMarimoZoomerForm::Image1MouseDown);
     connect(ui->Image1, &ViewerImage::mouseMoved, this, &TMarimoZoomerForm::Image1MouseMove);
@@ -315,6 +317,13 @@ bool TMarimoZoomerForm::eventFilter(QObject* watched, QEvent* event)
         auto* wheel = static_cast<QWheelEvent*>(event);
         turnWheel(wheel, ui->Image1->mapTo(this, wheel->position().toPoint()));
         return wheel->isAccepted();
+    }
+    if (watched == ui->CheckListBox1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Select) {
+            toggleCurrentLayer();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -616,6 +625,17 @@ void TMarimoZoomerForm::SpeedButton1Click()
             g_DispScale, g_CoSw, false, false);
     }
     ui->Image1->update();
+}
+
+void TMarimoZoomerForm::toggleCurrentLayer()
+{
+    QListWidgetItem* item = ui->CheckListBox1->currentItem();
+    if (m_loadNow || item == nullptr) {
+        return;
+    }
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    item->setSelected(true);
+    CheckListBox1Click();
 }
 
 void TMarimoZoomerForm::CheckListBox1Click()

@@ -77,6 +77,9 @@ private:
     void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pt);
     void SpeedButton1Click();
     void CheckListBox1Click();
+    // Space on the layer list: switches the current item's check mark and runs the click handler,
+    // as a click on the item's check box does.
+    void toggleCurrentLayer();
     void CheckListBox1DrawItem(QPainter& painter, int index, const QRect& rect, QStyle::State state);
 
     // Runs FormShow once the events queued now have been handled, unless it runs before.

@@ -100,6 +100,70 @@ private slots:
         QVERIFY(list()->item(4)->flags().testFlag(Qt::ItemIsUserCheckable));
     }
 
+    // Arrows move through the layers; Space switches the current layer as a click on its check box
+    // does: the check mark, the layer's visibility, the blink and the repaint.
+    void theLayerListWorksWithTheKeyboard()
+    {
+        showOn(*m_form, viewFile());
+        QListWidget* layers = list();
+        const int wall = 4;
+        const QRect wallItem = layers->visualItemRect(layers->item(wall));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        layers->setFocus();
+        QVERIFY(layers->hasFocus());
+        for (int i = 0; i <= wall; ++i) {
+            QTest::keyClick(layers, Qt::Key_Down);
+        }
+        QCOMPARE(layers->currentRow(), wall);
+        QVERIFY(layers->currentItem()->isSelected());
+        // The current item is framed, so that the user sees where the arrows went: the frame's
+        // dots invert the item's top edge.
+        const QImage framed = layers->viewport()->grab().toImage();
+        layers->clearFocus();
+        const QImage unframed = layers->viewport()->grab().toImage();
+        layers->setFocus();
+        int inverted = 0;
+        for (int x = wallItem.left(); x <= wallItem.right(); ++x) {
+            const QRgb before = unframed.pixel(x, wallItem.top());
+            inverted += framed.pixel(x, wallItem.top())
+                    == qRgb(255 - qRed(before), 255 - qGreen(before), 255 - qBlue(before))
+                ? 1
+                : 0;
+        }
+        QVERIFY2(inverted >= wallItem.width() / 4, qPrintable(QString::number(inverted)));
+        QTest::keyClick(layers, Qt::Key_Up);
+        QCOMPARE(layers->currentRow(), wall - 1);
+        QTest::keyClick(layers, Qt::Key_Down);
+        QVERIFY(countPixels(picture(), Red) > 0);
+
+        QTest::keyClick(layers, Qt::Key_Space);
+        QCOMPARE(layers->item(wall)->checkState(), Qt::Unchecked);
+        QVERIFY(!layerVisible(u"WALL"_s));
+        QCOMPARE(countPixels(picture(), Red), 0);
+        QCOMPARE(layers->currentRow(), wall);
+
+        // The same change made with the mouse in a second window gives the same picture.
+        TMarimoZoomerForm clicked;
+        clicked.resize(m_form->size());
+        showOn(clicked, m_form->dxfFileName());
+        auto* clickedLayers = clicked.findChild<QListWidget*>(u"CheckListBox1"_s);
+        QStyleOptionViewItem option;
+        option.initFrom(clickedLayers);
+        option.rect = clickedLayers->visualItemRect(clickedLayers->item(wall));
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect check = clickedLayers->style()->subElementRect(
+            QStyle::SE_ItemViewItemCheckIndicator, &option, clickedLayers);
+        QTest::mouseClick(clickedLayers->viewport(), Qt::LeftButton, {}, check.center());
+        QCOMPARE(clickedLayers->item(wall)->checkState(), Qt::Unchecked);
+        QCOMPARE(clicked.findChild<ViewerImage*>(u"Image1"_s)->picture(), picture());
+
+        QTest::keyClick(layers, Qt::Key_Space);
+        QCOMPARE(layers->item(wall)->checkState(), Qt::Checked);
+        QVERIFY(layerVisible(u"WALL"_s));
+        QVERIFY(countPixels(picture(), Red) > 0);
+    }
+
     // The status line shows the visible size after each change of the view or of the image's
     // size, not the text of the last mouse move.
     void theStatusLineFollowsTheWheelTheSizeAndTheSplitter()
