@@ -5,11 +5,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
+#include "app/converter_platform.h"
 #include "app/dwg_conversion.h"
 #include "platform/widgets/file_dialogs.h"
 #include "tests/support/recording_file_dialogs.h"
@@ -83,6 +85,7 @@ private slots:
     void closingDuringTheWait();
     void handOffResetsColourAndReloads();
     void registeringTheConverter();
+    void registrationDialogListsProgramsAndFolders();
 
 private:
     // The arguments of each run of the stand-in since init().
@@ -420,6 +423,49 @@ void ConversionTest::registeringTheConverter()
     QCOMPARE(dialogs.requests[0].nameFilter, u"*.exe (*.exe)"_s);
 #else
     QVERIFY(dialogs.requests[0].executablesOnly);
+#endif
+}
+
+// The names a shown file dialog lists in its current folder, once its model has read them.
+static QStringList listedNames(QFileDialog& dialog, int expected)
+{
+    auto* view = dialog.findChild<QAbstractItemView*>(u"listView"_s);
+    if (view == nullptr) {
+        return {};
+    }
+    QStringList names;
+    QTest::qWaitFor(
+        [&] {
+            names.clear();
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                names.append(view->model()->index(row, 0, root).data().toString());
+            }
+            return names.size() >= expected;
+        },
+        5000);
+    names.sort();
+    return names;
+}
+
+void ConversionTest::registrationDialogListsProgramsAndFolders()
+{
+    const QString folder = m_root->filePath(u"oda"_s);
+    const QString program = writeFile(folder + u"/ODAFileConverter"_s, "#!/bin/sh\n");
+    QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner));
+    writeFile(folder + u"/readme.txt"_s, "text");
+    QVERIFY(QDir().mkpath(folder + u"/lib"_s));
+
+    zelkova::OpenFileRequest request;
+    request.directory = folder;
+    zelkova::setConverterProgramFilter(request);
+    QFileDialog dialog(nullptr, QString(), request.directory, request.nameFilter);
+    zelkova::prepareOpenFileDialog(dialog, request);
+    dialog.show();
+#ifdef Q_OS_WIN
+    QCOMPARE(listedNames(dialog, 1), QStringList {u"lib"_s});
+#else
+    QCOMPARE(listedNames(dialog, 2), (QStringList {u"ODAFileConverter"_s, u"lib"_s}));
 #endif
 }
 
