@@ -655,6 +655,9 @@ void TZelkovaMainForm::saveTopDirs()
 void TZelkovaMainForm::setStatus(const QString& text)
 {
     Edit1->setText(text);
+    // A line edit scrolls to its cursor, which setText puts at the end: a long description would
+    // lose its first words and a date line its date.
+    Edit1->setCursorPosition(0);
 }
 
 void TZelkovaMainForm::keepAnswering(bool always)

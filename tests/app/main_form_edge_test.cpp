@@ -1,0 +1,135 @@
+// The main window at its edges: long texts, odd dates, settings and lists edited by hand, files
+// and folders that cannot be read or written, long drop-down lists.
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/folder_scan.h"
+#include "app/library_rules.h"
+#include "app/zelkova_main_form.h"
+#include "platform/text/ini_file.h"
+#include "platform/text/text_file.h"
+#include "tests/app/main_form_cells.h"
+#include "tests/support/recording_message_boxes.h"
+#include "tests/support/test_data.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zelkova {
+
+namespace {
+
+using test::image;
+using test::moveOnto;
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// A file named like a drawing; its preview cannot be read, which the grid shows as a cross.
+void makeDrawing(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    test::writeFileBytes(path, "not a drawing");
+}
+
+QString settingsPath(const QString& home)
+{
+    return home + u'/' + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + u".ini"_s;
+}
+
+} // namespace
+
+class MainFormEdgeTest final : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QTemporaryDir> m_library;
+    std::unique_ptr<TZelkovaMainForm> m_form;
+
+    QString home() const { return m_home->path(); }
+    QString library() const { return m_library->path(); }
+
+    TZelkovaMainForm& open(const QStringList& topDirs = {})
+    {
+        if (!topDirs.isEmpty()) {
+            QStringList lines;
+            for (const QString& dir : topDirs) {
+                lines.append(native(dir));
+            }
+            writeTextFile(home() + u"/ZelkovaTopDirs.txt"_s, lines, TextFileFormat {});
+        }
+        m_form = std::make_unique<TZelkovaMainForm>();
+        return *m_form;
+    }
+
+    // Closes the window as the program's end does: the settings and the folder list are written.
+    void close() { m_form.reset(); }
+
+private slots:
+    void initTestCase() { QApplication::setStyle(u"Fusion"_s); }
+
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        m_library = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid() && m_library->isValid());
+        qputenv("ZELKOVA_HOME", QFile::encodeName(home()));
+        qunsetenv("ZELKOVA_EDITOR");
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        std::error_code error;
+        std::filesystem::remove_all(nativePathOf(library()), error);
+        m_library.reset();
+        m_home.reset();
+    }
+
+    void statusLineShowsTheStartOfALongText()
+    {
+        const QString folder = library() + u"/long"_s;
+        makeDrawing(folder + u"/a.dwg"_s);
+        makeDrawing(folder + u"/b.dwg"_s);
+        const QString description = u"Start "_s + QString(u"word "_s).repeated(60) + u"end"_s;
+        QVERIFY(writeTextFile(folder + u"/ZelkovaHint.txt"_s, {u"A,\""_s + description + u'"'},
+            TextFileFormat {TextEncoding::Utf8, false}));
+        QVERIFY(QFile::rename(folder + u"/b.dwg"_s, folder + u'/' + QString(u'b').repeated(120) + u".dwg"_s));
+        TZelkovaMainForm& form = open({folder});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        // A long description, and a date line before a long name: both begin at the left edge.
+        for (const int cell : {0, 1}) {
+            moveOnto(image(form, cell));
+            QVERIFY(form.Edit1->text().size() > 100);
+            QCOMPARE(form.Edit1->cursorPosition(), 0);
+            QVERIFY2(form.Edit1->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10,
+                qPrintable(form.Edit1->text()));
+        }
+        QVERIFY(form.Edit1->text().startsWith(u'['));
+    }
+};
+
+} // namespace zelkova
+
+QTEST_MAIN(zelkova::MainFormEdgeTest)
+#include "main_form_edge_test.moc"
