@@ -7,6 +7,10 @@
 #include <unordered_set>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "dwgpreview/byte_source.h"
 #include "dwgpreview/dwg_cell_picture.h"
 #include "dwgpreview/dwg_thumbnail.h"
@@ -192,6 +196,15 @@ bool folderExistsAt(const QString& path)
 
 std::optional<QDateTime> fileModifiedAt(const QString& path)
 {
+#ifndef _WIN32
+    // The file clock counts nanoseconds in 64 bits and cannot hold a time after 2262 (the
+    // library then reports an overflow); the seconds of stat can.
+    struct stat status { };
+    if (::stat(nativePathOf(path).c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(status.st_mtim.tv_sec)).toLocalTime();
+#else
     std::error_code error;
     const auto written = fs::last_write_time(nativePathOf(path), error);
     if (error) {
@@ -203,6 +216,7 @@ std::optional<QDateTime> fileModifiedAt(const QString& path)
             written - fs::file_time_type::clock::now());
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count();
     return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
+#endif
 }
 
 bool hasExtension(const QString& name, const QString& extension)

@@ -127,6 +127,22 @@ private slots:
         }
         QVERIFY(form.Edit1->text().startsWith(u'['));
     }
+
+    void dateAfter2262IsShown()
+    {
+        const QString folder = library() + u"/dates"_s;
+        makeDrawing(folder + u"/a.dwg"_s);
+        makeDrawing(folder + u"/b.dwg"_s);
+        // 2300-06-01, beyond what 64-bit nanoseconds since 1970 can hold.
+        const timespec times[2] = {{0, UTIME_OMIT}, {10423785600, 0}};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(folder + u"/b.dwg"_s).constData(), times, 0) == 0);
+        TZelkovaMainForm& form = open({folder});
+        moveOnto(image(form, 0));
+        QVERIFY(form.Edit1->text().endsWith(u"] a.dwg"_s));
+        moveOnto(image(form, 1));
+        QVERIFY2(form.Edit1->text().startsWith(u"[2300"_s), qPrintable(form.Edit1->text()));
+        QVERIFY(form.Edit1->text().endsWith(u"] b.dwg"_s));
+    }
 };
 
 } // namespace zelkova
