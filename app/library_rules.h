@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +75,10 @@ int dropDownWidthOf(int widestItem, int itemCount, int visibleRows, int displayS
 
 // The position that centres a length in a screen length (integer division, as div does).
 int centredPosition(int screenLength, int windowLength);
+
+// A window's place kept usable: its size at least least (unless the screen is smaller) and at most
+// the screen's, its position moved so that it lies wholly on the screen.
+QRect placedOnScreen(QRect stored, QSize least, QRect screen);
 
 // List order ----------------------------------------------------------------------------------
 

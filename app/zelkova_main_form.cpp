@@ -560,14 +560,23 @@ void TZelkovaMainForm::readSettings()
         m_settings = IniFile();
     }
     const IniFile& ini = m_settings;
-    setClientSize(ini.readInteger(u"Form", u"Width", width()), height());
-    setClientSize(width(), ini.readInteger(u"Form", u"Height", height()));
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen != nullptr ? screen->geometry().size() : QSize(width(), height());
-    const int left = ini.readInteger(u"Form", u"Left", centredPosition(screenSize.width(), width()));
-    move(left, y());
-    const int top = ini.readInteger(u"Form", u"Top", centredPosition(screenSize.height(), height()));
-    move(x(), top);
+    const QSize designSize(scaled(DesignWidth), scaled(DesignHeight));
+    const int storedWidth = ini.readInteger(u"Form", u"Width", width());
+    const int storedHeight = ini.readInteger(u"Form", u"Height", height());
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize screenSize = primary != nullptr ? primary->geometry().size() : designSize;
+    const QSize size = QSize(storedWidth, storedHeight).expandedTo(designSize).boundedTo(screenSize);
+    const int left = ini.readInteger(u"Form", u"Left", centredPosition(screenSize.width(), size.width()));
+    const int top = ini.readInteger(u"Form", u"Top", centredPosition(screenSize.height(), size.height()));
+    // A hand-edited or stale place (a monitor since removed) must not hide the window or make
+    // it huge: keep it on the screen it is on, or else on the first.
+    const QRect stored(QPoint(left, top), size);
+    const QScreen* screen = QGuiApplication::screenAt(stored.center());
+    screen = screen != nullptr ? screen : primary;
+    const QRect placed
+        = screen != nullptr ? placedOnScreen(stored, designSize, screen->availableGeometry()) : stored;
+    setClientSize(placed.width(), placed.height());
+    move(placed.topLeft());
     odaFullName = ini.readString(u"ODA", u"FullName", QString());
     m_storedTopDir = ini.readString(u"DWG", u"topDir", m_programFolder);
     ODAFileConverter2->setChecked(ini.readBool(u"ODA", u"dispFlag", false));

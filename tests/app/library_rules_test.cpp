@@ -212,6 +212,31 @@ TEST(DescriptionFile, DateTextWithSeparators)
     EXPECT_EQ(fileDateText(time, u'.', u'.'), u"[2023.05.07 09.03.04] "_s);
 }
 
+TEST(WindowPlace, KeptBetweenLeastSizeAndScreenAndOnIt)
+{
+    const QSize least(274, 316);
+    const QRect screen(0, 0, 1280, 1024);
+    struct Case {
+        QRect stored;
+        QRect placed;
+    };
+    for (const Case& c : {
+             Case {QRect(100, 200, 300, 400), QRect(100, 200, 300, 400)}, // as stored
+             Case {QRect(100, 200, 1, 1), QRect(100, 200, 274, 316)}, // too small
+             Case {QRect(0, 0, 16384, 16384), QRect(0, 0, 1280, 1024)}, // larger than the screen
+             Case {QRect(-5000, 9000, 300, 400), QRect(0, 624, 300, 400)}, // off the screen
+             Case {QRect(1200, 1000, 300, 400), QRect(980, 624, 300, 400)}, // partly off
+         }) {
+        SCOPED_TRACE(c.stored.x());
+        EXPECT_EQ(placedOnScreen(c.stored, least, screen), c.placed);
+    }
+    // A second screen to the right of the first keeps a window that lies on it.
+    EXPECT_EQ(placedOnScreen(QRect(1500, 10, 300, 400), least, QRect(1280, 0, 1920, 1080)),
+        QRect(1500, 10, 300, 400));
+    // A screen smaller than the least size wins.
+    EXPECT_EQ(placedOnScreen(QRect(0, 0, 300, 400), least, QRect(0, 0, 200, 200)), QRect(0, 0, 200, 200));
+}
+
 TEST(ProgramFolder, HomeThenExecutableThenUserData)
 {
     EXPECT_EQ(chooseProgramFolder(u"/home/x"_s, u"/opt/z"_s, true, u"/data"_s), u"/home/x"_s);

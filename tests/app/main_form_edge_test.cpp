@@ -143,6 +143,35 @@ private slots:
         QVERIFY2(form.Edit1->text().startsWith(u"[2300"_s), qPrintable(form.Edit1->text()));
         QVERIFY(form.Edit1->text().endsWith(u"] b.dwg"_s));
     }
+
+    void storedWindowPlaceIsKeptUsable()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize design = QSize(274, 316);
+        struct Case {
+            int width, height, left, top;
+        };
+        for (const Case& c : {Case {16384, 16384, 0, 0}, Case {1, 1, -30000, 30000}}) {
+            QVERIFY(writeTextFile(settingsPath(home()),
+                {u"[Form]"_s, u"Width="_s + QString::number(c.width),
+                    u"Height="_s + QString::number(c.height), u"Left="_s + QString::number(c.left),
+                    u"Top="_s + QString::number(c.top)},
+                TextFileFormat {TextEncoding::Utf8, false}));
+            TZelkovaMainForm& form = open();
+            const QSize least = design * form.displayScale() / 100;
+            QVERIFY2(form.width() >= least.width() && form.height() >= least.height(),
+                qPrintable(QString::number(form.width())));
+            QVERIFY(form.width() <= screen.width() && form.height() <= screen.height());
+            QVERIFY(screen.contains(QRect(form.pos(), form.size())));
+            const QRect shown(form.pos(), form.size());
+            close();
+            // What is stored again is the usable place.
+            const auto ini = IniFile::load(settingsPath(home()));
+            QVERIFY(ini.hasValue());
+            QCOMPARE(ini->readInteger(u"Form", u"Width", 0), shown.width());
+            QCOMPARE(ini->readInteger(u"Form", u"Left", -1), shown.left());
+        }
+    }
 };
 
 } // namespace zelkova
