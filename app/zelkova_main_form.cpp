@@ -608,7 +608,10 @@ void TZelkovaMainForm::writeSettings()
     ini.writeInteger(u"Form", u"Left", x());
     ini.writeInteger(u"Form", u"Top", y());
     ini.writeString(u"ODA", u"FullName", odaFullName);
-    ini.writeString(u"DWG", u"topDir", ComboBox1->currentText());
+    // Without the folder list the selection is of a stand-in list: the stored one stays.
+    if (m_topDirsReadable) {
+        ini.writeString(u"DWG", u"topDir", ComboBox1->currentText());
+    }
     ini.writeBool(u"ODA", u"dispFlag", ODAFileConverter2->isChecked());
     ini.writeString(u"CAD", u"target", CAD1->title());
     ini.writeString(u"Cad", u"lspName", lspName);

@@ -172,6 +172,21 @@ private slots:
             QCOMPARE(ini->readInteger(u"Form", u"Left", -1), shown.left());
         }
     }
+
+    void unreadableFolderListKeepsTheStoredSelection()
+    {
+        const QString stored = native(library() + u"/chosen"_s);
+        QVERIFY(writeTextFile(settingsPath(home()), {u"[DWG]"_s, u"topDir="_s + stored},
+            TextFileFormat {TextEncoding::Utf8, false}));
+        // A folder in place of the list: it exists but cannot be read.
+        QVERIFY(QDir().mkpath(home() + u"/ZelkovaTopDirs.txt"_s));
+        TZelkovaMainForm& form = open();
+        QCOMPARE(form.ComboBox1->currentText(), native(home()));
+        close();
+        const auto ini = IniFile::load(settingsPath(home()));
+        QVERIFY(ini.hasValue());
+        QCOMPARE(ini->readString(u"DWG", u"topDir", QString()), stored);
+    }
 };
 
 } // namespace zelkova
