@@ -731,11 +731,20 @@ void TZelkovaMainForm::ComboBox1Change()
     }
     const QString top = ComboBox1->currentText();
     const QString folder = top + pathSeparator();
+    // The events processed during the scan may choose another top folder, whose own change then
+    // runs inside this one: the latest choice wins and this one's results are dropped.
+    const quint64 choice = ++m_topFolderChoice;
+    const auto superseded = [this, choice] {
+        return choice != m_topFolderChoice;
+    };
 
     const auto answering = [this](qint64) {
         keepAnswering();
     };
     const auto topFiles = listFilesWithExtension(folder, g_dxfExt, answering);
+    if (superseded()) {
+        return;
+    }
     if (!topFiles) {
         messageBoxes().show(
             {this, QString(), folder + u'\n' + texts::MissingFolder, MessageIcon::Critical, false});
@@ -748,6 +757,9 @@ void TZelkovaMainForm::ComboBox1Change()
             if (k == n || m_sinceEvents.elapsed() >= EventIntervalMs) {
                 setStatus(pageLabelOf(static_cast<int>(k), static_cast<int>(n)));
                 keepAnswering();
+                if (superseded()) {
+                    return;
+                }
             }
         }
         sortAsListItems(names);
@@ -757,12 +769,21 @@ void TZelkovaMainForm::ComboBox1Change()
 
     setStatus(texts::FolderSearching);
     keepAnswering(true);
+    if (superseded()) {
+        return;
+    }
     const FolderScan scan = scanFolderTree(folder, g_dxfExt, pathSeparator(), answering);
+    if (superseded()) {
+        return;
+    }
     const qsizetype m = scan.folders.size();
     for (qsizetype k = 1; k <= m; ++k) {
         if (k == m || m_sinceEvents.elapsed() >= EventIntervalMs) {
             setStatus(pageLabelOf(static_cast<int>(k), static_cast<int>(m)));
             keepAnswering();
+            if (superseded()) {
+                return;
+            }
         }
     }
     if (!scan.filledFolders.isEmpty()) {
@@ -785,12 +806,19 @@ void TZelkovaMainForm::ComboBox1Change()
     setFolderCaption(folder);
     setStatus(texts::DwgSearching);
     keepAnswering(true);
-    dxfNameSL = listFilesWithExtension(folder, g_dxfExt, answering).value_or(QStringList());
+    QStringList files = listFilesWithExtension(folder, g_dxfExt, answering).value_or(QStringList());
+    if (superseded()) {
+        return;
+    }
+    dxfNameSL = std::move(files);
     for (int i = 0; i < CellsPerPage && i < dxfNameSL.size(); ++i) {
         DwgCellImage* image = ImgAry[static_cast<std::size_t>(i)];
         image->setHint(dxfNameSL[i]);
         setStatus(dxfNameSL[i]);
         keepAnswering();
+        if (superseded()) {
+            return;
+        }
         SetDwgImage(g_dxfPath + dxfNameSL[i], image);
     }
     g_ImgUpNG = false;

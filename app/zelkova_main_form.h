@@ -296,6 +296,8 @@ private:
     std::unique_ptr<DwgConversion> m_dwgConversion;
     TMarimoZoomerForm* m_zoomerForm = nullptr;
     TMarimoSettingForm* m_settingForm = nullptr;
+    // Counts the top-folder changes, so that a scan overtaken by a later choice drops its results.
+    quint64 m_topFolderChoice = 0;
 };
 
 } // namespace zelkova

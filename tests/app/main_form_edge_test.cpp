@@ -187,6 +187,32 @@ private slots:
         QVERIFY(ini.hasValue());
         QCOMPARE(ini->readString(u"DWG", u"topDir", QString()), stored);
     }
+
+    void latestTopFolderChoiceWinsOverARunningScan()
+    {
+        const QString a = library() + u"/a"_s;
+        const QString b = library() + u"/b"_s;
+        makeDrawing(a + u"/a1/x.dwg"_s);
+        makeDrawing(a + u"/a2/x.dwg"_s);
+        makeDrawing(b + u"/b1/y.dwg"_s);
+        TZelkovaMainForm& form = open({a, b});
+        QCOMPARE(form.ComboBox1->currentText(), native(a));
+        // The user chooses b while the scan of a answers events.
+        QTimer::singleShot(0, &form, [&form] {
+            form.ComboBox1->setCurrentIndex(1);
+            emit form.ComboBox1->activated(1);
+        });
+        form.ComboBox1->setCurrentIndex(0);
+        emit form.ComboBox1->activated(0);
+        QCOMPARE(form.ComboBox1->currentText(), native(b));
+        QStringList subFolders;
+        for (int i = 0; i < form.ComboBox2->count(); ++i) {
+            subFolders.append(form.ComboBox2->itemText(i));
+        }
+        QCOMPARE(subFolders, QStringList {u"b1"_s});
+        QCOMPARE(form.ComboBox3->currentText(), u"y.dwg"_s);
+        QCOMPARE(form.listedFolder(), native(b + u"/b1/"_s));
+    }
 };
 
 } // namespace zelkova
