@@ -317,6 +317,8 @@ void TZelkovaMainForm::FormCreate()
         ComboBox1Change();
         ComboBox2Change();
     }
+    // The second list change above clears the status line, which may tell of folders skipped.
+    showSkippedFolders();
     // 7.
     setStayOnTop(*this, true);
     QCoreApplication::processEvents();
@@ -726,6 +728,7 @@ void TZelkovaMainForm::ComboBox1Change()
     g_ImgUpNG = true;
     g_ImgDnNG = true;
     clearGrid();
+    m_skippedFolders = 0;
     if (ComboBox1->count() == 0) {
         return;
     }
@@ -776,6 +779,7 @@ void TZelkovaMainForm::ComboBox1Change()
     if (superseded()) {
         return;
     }
+    m_skippedFolders = scan.skippedFolders;
     const qsizetype m = scan.folders.size();
     for (qsizetype k = 1; k <= m; ++k) {
         if (k == m || m_sinceEvents.elapsed() >= EventIntervalMs) {
@@ -800,6 +804,7 @@ void TZelkovaMainForm::ComboBox1Change()
     if (ComboBox2->count() > 0) {
         ComboBox2->setCurrentIndex(0);
         ComboBox2Change();
+        showSkippedFolders();
         return;
     }
     g_dxfPath = folder;
@@ -823,6 +828,14 @@ void TZelkovaMainForm::ComboBox1Change()
     }
     g_ImgUpNG = false;
     g_ImgDnNG = true;
+    showSkippedFolders();
+}
+
+void TZelkovaMainForm::showSkippedFolders()
+{
+    if (m_skippedFolders > 0) {
+        setStatus(texts::SkippedFolders.arg(m_skippedFolders));
+    }
 }
 
 void TZelkovaMainForm::ComboBox2Change()

@@ -247,6 +247,8 @@ private:
     void setFolderCaption(const QString& folder);
     void setClientSize(int width, int height);
     void setStatus(const QString& text);
+    // Tells in the status line how many folders the last scan could not read, if any.
+    void showSkippedFolders();
     // Processes pending events, at most about once a frame in long loops.
     void keepAnswering(bool always = false);
     void openInEditor(const QString& path);
@@ -298,6 +300,7 @@ private:
     TMarimoSettingForm* m_settingForm = nullptr;
     // Counts the top-folder changes, so that a scan overtaken by a later choice drops its results.
     quint64 m_topFolderChoice = 0;
+    int m_skippedFolders = 0; ///< folders the last top-folder scan could not read
 };
 
 } // namespace zelkova

@@ -24,6 +24,7 @@
 #include "app/zelkova_main_form.h"
 #include "platform/text/ini_file.h"
 #include "platform/text/text_file.h"
+#include "tests/app/deep_folder_chain.h"
 #include "tests/app/main_form_cells.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/test_data.h"
@@ -186,6 +187,21 @@ private slots:
         const auto ini = IniFile::load(settingsPath(home()));
         QVERIFY(ini.hasValue());
         QCOMPARE(ini->readString(u"DWG", u"topDir", QString()), stored);
+    }
+
+    void scanSkipsWhatItCannotReadAndSaysSo()
+    {
+        const QString top = library() + u"/top"_s;
+        QVERIFY(QDir().mkpath(top + u"/a"_s));
+        const test::DeepFolderChain chain(QFile::encodeName(top + u"/a"_s).toStdString(), 17);
+        QVERIFY(chain.complete());
+        for (const QString& sibling : {u"b"_s, u"c"_s, u"d"_s}) {
+            makeDrawing(top + u'/' + sibling + u"/part.dwg"_s);
+        }
+        TZelkovaMainForm& form = open({top});
+        QCOMPARE(form.ComboBox2->count(), 3);
+        QCOMPARE(form.Edit1->text(), u"読み込めないフォルダ 1 個を飛ばしました。"_s);
+        close();
     }
 
     void latestTopFolderChoiceWinsOverARunningScan()
