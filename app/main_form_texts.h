@@ -50,6 +50,9 @@ inline const QString FolderDialogCaption = u"フォルダの指定"_s;
 inline const QString RemoveQuestionTail = u" の登録を削除しますか？"_s;
 inline const QString MissingFolder = u"指定されたパスが見つかりません。"_s;
 inline const QString SkippedFolders = u"読み込めないフォルダ %1 個を飛ばしました。"_s;
+inline const QString HintFileNotRead = u"説明ファイルを読み込めません。"_s;
+inline const QString HintFileNotWritten = u"説明ファイルを書き込めません。"_s;
+inline const QString SettingsNotWritten = u"設定を保存できません。"_s;
 inline const QString SkeletonQuestion = u"説明ファイル ZelkovaHint.txt のたたき台を作成しますか？"_s;
 
 inline const QString TopDirsFileName = u"ZelkovaTopDirs.txt"_s;

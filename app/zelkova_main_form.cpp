@@ -326,6 +326,7 @@ void TZelkovaMainForm::FormCreate()
 
 void TZelkovaMainForm::FormDestroy()
 {
+    m_closing = true;
     stopPageRepeat();
     saveTopDirs();
     dxfNameSL.clear();
@@ -628,7 +629,9 @@ void TZelkovaMainForm::writeSettings()
     ini.writeBool(u"Cad", u"useFunc2", useFunc2Flag);
     ini.writeBool(u"Image", u"Clip", g_ClipFlag);
     if (m_settingsReadable) {
-        ini.save(settingsFilePath());
+        if (const auto saved = ini.save(settingsFilePath()); !saved) {
+            reportFileProblem(texts::SettingsNotWritten, settingsFilePath(), saved.error().message);
+        }
     }
 }
 
@@ -661,7 +664,9 @@ void TZelkovaMainForm::saveTopDirs()
     for (int i = 0; i < ComboBox1->count(); ++i) {
         folders.append(ComboBox1->itemText(i));
     }
-    writeTextFile(topDirsFilePath(), folders, m_topDirsFormat);
+    if (const auto written = writeTextFile(topDirsFilePath(), folders, m_topDirsFormat); !written) {
+        reportFileProblem(texts::SettingsNotWritten, topDirsFilePath(), written.error().message);
+    }
 }
 
 // Helpers --------------------------------------------------------------------------------------
@@ -1153,11 +1158,16 @@ void TZelkovaMainForm::N8Click()
     if (fileExistsAt(hintFile)) {
         const auto content = readTextFile(hintFile);
         if (!content) {
+            reportFileProblem(texts::HintFileNotRead, hintFile, content.error().message);
             return;
         }
-        if (writeTextFile(hintFile, updatedDescriptionLines(content->lines, names), content->format)) {
-            openInEditor(hintFile);
+        const auto written
+            = writeTextFile(hintFile, updatedDescriptionLines(content->lines, names), content->format);
+        if (!written) {
+            reportFileProblem(texts::HintFileNotWritten, hintFile, written.error().message);
+            return;
         }
+        openInEditor(hintFile);
         return;
     }
     if (names.isEmpty()) {
@@ -1167,9 +1177,20 @@ void TZelkovaMainForm::N8Click()
     if (!askYesNo(this, QString(), texts::SkeletonQuestion)) {
         return;
     }
-    if (writeTextFile(hintFile, skeleton, TextFileFormat {})) {
-        openInEditor(hintFile);
+    const auto written = writeTextFile(hintFile, skeleton, TextFileFormat {});
+    if (!written) {
+        reportFileProblem(texts::HintFileNotWritten, hintFile, written.error().message);
+        return;
     }
+    openInEditor(hintFile);
+}
+
+void TZelkovaMainForm::reportFileProblem(const QString& what, const QString& path, const QString& reason)
+{
+    // At exit the window is going away: the box then stands alone.
+    messageBoxes().show({m_closing ? nullptr : this, QString(),
+        what + u'\n' + QDir::toNativeSeparators(path) + u'\n' + reason, MessageIcon::Warning, false,
+        m_closing});
 }
 
 // Window size and version ----------------------------------------------------------------------

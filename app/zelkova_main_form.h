@@ -252,6 +252,8 @@ private:
     // Processes pending events, at most about once a frame in long loops.
     void keepAnswering(bool always = false);
     void openInEditor(const QString& path);
+    // Tells the user that a file of theirs or of the program could not be read or written.
+    void reportFileProblem(const QString& what, const QString& path, const QString& reason);
     // Shows the description of the selected file, or its date, as entering its cell does.
     void showCellDescription(std::size_t cell);
     int scaled(int pixelsAt96Dpi) const;
@@ -300,6 +302,7 @@ private:
     TMarimoSettingForm* m_settingForm = nullptr;
     // Counts the top-folder changes, so that a scan overtaken by a later choice drops its results.
     quint64 m_topFolderChoice = 0;
+    bool m_closing = false; ///< FormDestroy has begun
     int m_skippedFolders = 0; ///< folders the last top-folder scan could not read
 };
 

@@ -229,6 +229,43 @@ private slots:
         QCOMPARE(form.ComboBox3->currentText(), u"y.dwg"_s);
         QCOMPARE(form.listedFolder(), native(b + u"/b1/"_s));
     }
+
+    void descriptionFileThatCannotBeWrittenIsReported()
+    {
+        const QString folder = library() + u"/hints"_s;
+        makeDrawing(folder + u"/a.dwg"_s);
+        // A folder where the description file would go.
+        QVERIFY(QDir().mkpath(folder + u"/ZelkovaHint.txt"_s));
+        TZelkovaMainForm& form = open({folder});
+        RecordingMessageBoxes boxes;
+        form.N8->trigger();
+        QCOMPARE(boxes.requests.size(), 2u); // the skeleton question, then the failure
+        const MessageRequest& report = boxes.requests[1];
+        QCOMPARE(report.icon, MessageIcon::Warning);
+        QVERIFY2(report.text.startsWith(
+                     u"説明ファイルを書き込めません。\n"_s + native(folder + u"/ZelkovaHint.txt"_s)),
+            qPrintable(report.text));
+        QVERIFY(QFileInfo(folder + u"/ZelkovaHint.txt"_s).isDir());
+    }
+
+    void settingsThatCannotBeWrittenAreReported()
+    {
+        TZelkovaMainForm& form = open();
+        QCOMPARE(form.ComboBox1->currentText(), native(home()));
+        // The program's folder vanishes (an unplugged stick, a removed share) before the exit.
+        QVERIFY(QDir(home()).removeRecursively());
+        RecordingMessageBoxes boxes;
+        close();
+        QVERIFY(!boxes.requests.empty());
+        QStringList reported;
+        for (const MessageRequest& request : boxes.requests) {
+            QCOMPARE(request.icon, MessageIcon::Warning);
+            QVERIFY(request.text.startsWith(u"設定を保存できません。\n"_s));
+            reported.append(request.text.section(u'\n', 1, 1));
+        }
+        QVERIFY(reported.contains(native(settingsPath(home()))));
+        QVERIFY(reported.contains(native(home() + u"/ZelkovaTopDirs.txt"_s)));
+    }
 };
 
 } // namespace zelkova
