@@ -267,12 +267,14 @@ ConverterRun DwgConversion::DwgToDxf(
         }
     });
 
+    startInProcessGroupOfItsOwn(process);
     const BusyCursor busy;
     process.start();
     if (!process.waitForStarted(-1)) {
         return run;
     }
     run.started = true;
+    const qint64 converterPid = process.processId();
 
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -285,6 +287,8 @@ ConverterRun DwgConversion::DwgToDxf(
     if (process.state() != QProcess::NotRunning) {
         // Only an abort ends the wait early.
         run.aborted = true;
+        // The converter's own helpers go with it.
+        endProcessGroup(converterPid);
         process.kill();
         process.waitForFinished(KilledConverterWaitMs);
         return run;

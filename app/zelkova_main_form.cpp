@@ -35,6 +35,7 @@
 #include "app/main_form_texts.h"
 #include "app/marimo_setting_form.h"
 #include "app/program_folder.h"
+#include "app/run_mark.h"
 #include "app/window_fonts.h"
 #include "platform/base/screen_color.h"
 #include "platform/widgets/busy_guard.h"
@@ -177,6 +178,7 @@ TZelkovaMainForm::TZelkovaMainForm(QWidget* parent)
 {
     setObjectName(u"ZelkovaMainForm"_s);
     m_sinceEvents.start();
+    m_runMark = std::make_unique<RunMark>(m_programFolder);
     FormCreate();
 }
 

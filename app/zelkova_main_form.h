@@ -29,6 +29,7 @@ namespace zelkova {
 
 class CadInserter;
 class DwgConversion;
+class RunMark;
 class TMarimoSettingForm;
 class TMarimoZoomerForm;
 
@@ -298,6 +299,7 @@ private:
     FolderChooser m_folderChooser;
     std::unique_ptr<CadInserter> m_cadInserter;
     std::unique_ptr<DwgConversion> m_dwgConversion;
+    std::unique_ptr<RunMark> m_runMark;
     TMarimoZoomerForm* m_zoomerForm = nullptr;
     TMarimoSettingForm* m_settingForm = nullptr;
     // Counts the top-folder changes, so that a scan overtaken by a later choice drops its results.

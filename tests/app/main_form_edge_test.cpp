@@ -266,6 +266,50 @@ private slots:
         QVERIFY(reported.contains(native(settingsPath(home()))));
         QVERIFY(reported.contains(native(home() + u"/ZelkovaTopDirs.txt"_s)));
     }
+
+    void workFoldersOfEndedRunsAreRemovedAtStart()
+    {
+        const QStringList ours
+            = {u"dxf-0123456789abcdef"_s, u"zelkova-convert-AbC123"_s, u"zelkova-input-x1Y2z3"_s};
+        const QStringList users = {u"dxf-notes"_s, u"zelkova-convert-keep-me"_s};
+        const auto makeFolders = [this](const QStringList& names) {
+            for (const QString& name : names) {
+                makeDrawing(home() + u'/' + name + u"/inside.dwg"_s);
+            }
+        };
+        const auto present = [this](const QStringList& names) {
+            QStringList found;
+            for (const QString& name : names) {
+                if (QFileInfo::exists(home() + u'/' + name)) {
+                    found.append(name);
+                }
+            }
+            return found;
+        };
+        makeFolders(ours + users);
+        // A folder outside reached by a link named like ours is not followed.
+        const QString outside = library() + u"/outside"_s;
+        makeDrawing(outside + u"/kept.dwg"_s);
+        QVERIFY(QFile::link(outside, home() + u"/dxf-fedcba9876543210"_s));
+        {
+            // Another run lives: nothing is removed.
+            QLockFile other(home() + u"/zelkova-run-other.lock"_s);
+            other.setStaleLockTime(0);
+            QVERIFY(other.tryLock(0));
+            open();
+            close();
+            QCOMPARE(present(ours), ours);
+        }
+        // A run that died left its lock: it counts for nothing.
+        test::writeFileBytes(home() + u"/zelkova-run-dead.lock"_s,
+            "4194303\n" + QCoreApplication::applicationName().toUtf8() + '\n'
+                + QSysInfo::machineHostName().toUtf8() + '\n');
+        open();
+        QCOMPARE(present(ours), QStringList());
+        QCOMPARE(present(users), users);
+        QVERIFY(QFileInfo::exists(outside + u"/kept.dwg"_s));
+        QVERIFY(!QFileInfo::exists(home() + u"/zelkova-run-dead.lock"_s));
+    }
 };
 
 } // namespace zelkova

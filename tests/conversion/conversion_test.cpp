@@ -1,6 +1,8 @@
 // The conversion command with the stand-in converter (tools/fake_converter): its arguments, the
 // cache of converted files, the failures and their messages, the program closing during the
 // wait, and the hand-off to the viewer.
+#include <csignal>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -83,6 +85,7 @@ private slots:
     void sameNameInTwoFolders();
     void japaneseFolderIsCopiedFirst();
     void closingDuringTheWait();
+    void closingEndsTheConvertersHelpers();
     void handOffResetsColourAndReloads();
     void registeringTheConverter();
     void registrationDialogListsProgramsAndFolders();
@@ -408,6 +411,51 @@ void ConversionTest::handOffResetsColourAndReloads()
     QVERIFY(viewer.isVisible());
     QCOMPARE(viewer.colourMode(), 0);
     QCOMPARE(viewer.dxfFileName(), u"/p/new.dxf"_s);
+}
+
+// Whether a process runs (a zombie waiting for its parent no longer does).
+static bool processRuns(qint64 pid)
+{
+    QFile stat(u"/proc/"_s + QString::number(pid) + u"/stat"_s);
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
+}
+
+void ConversionTest::closingEndsTheConvertersHelpers()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the converter's helpers are ended through its process group, which Windows lacks");
+#else
+    const QString pidFile = m_root->filePath(u"helper.pid"_s);
+    qputenv("ZELKOVA_FAKE_CONVERTER_MODE", "hang-with-helper");
+    qputenv("ZELKOVA_FAKE_CONVERTER_HELPER_PID", QFile::encodeName(pidFile));
+    DwgConversion conversion(m_program);
+    const QString dwg = writeFile(m_library + u"/a.dwg"_s, "drawing a");
+    qint64 helper = 0;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        const QByteArray written = readFile(pidFile);
+        if (written.endsWith('\n')) {
+            helper = written.trimmed().toLongLong();
+            conversion.abort();
+        }
+    });
+    closer.start();
+    QCOMPARE(convert(conversion, dwg), QString());
+    closer.stop();
+    qunsetenv("ZELKOVA_FAKE_CONVERTER_HELPER_PID");
+    QVERIFY(helper > 0);
+    const bool ended = QTest::qWaitFor([helper] { return !processRuns(helper); }, 5000);
+    if (!ended) {
+        ::kill(static_cast<pid_t>(helper), SIGKILL);
+    }
+    QVERIFY2(ended, "the converter's helper outlived the program");
+#endif
 }
 
 void ConversionTest::registeringTheConverter()
