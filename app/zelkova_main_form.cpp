@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -152,9 +153,30 @@ void DwgCellImage::mouseDoubleClickEvent(QMouseEvent* event)
 
 // DropDownComboBox -----------------------------------------------------------------------------
 
+namespace {
+
+// Lists that drop below their box with at most maxVisibleItems rows and a scroll bar. Fusion's
+// own pop-up list opens over the box as tall as the screen and ignores that limit.
+class DropDownListStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
 DropDownComboBox::DropDownComboBox(QWidget* parent)
     : QComboBox(parent)
 {
+    auto* listStyle = new DropDownListStyle;
+    listStyle->setParent(this);
+    setStyle(listStyle);
 }
 
 void DropDownComboBox::showPopup()
@@ -868,6 +890,7 @@ void TZelkovaMainForm::ComboBox1DropDown(QComboBox* sender)
     const int screenWidth = screen != nullptr ? screen->geometry().width() : width;
     if (width > screenWidth - x()) {
         box->setDropDownWidth(width);
+        m_wideDropDown = box;
         QMetaObject::invokeMethod(this, &TZelkovaMainForm::WMApp, Qt::QueuedConnection);
     }
 }
@@ -875,10 +898,13 @@ void TZelkovaMainForm::ComboBox1DropDown(QComboBox* sender)
 void TZelkovaMainForm::WMApp()
 {
     QWidget* popup = QApplication::activePopupWidget();
-    if (popup == nullptr) {
+    if (popup == nullptr || m_wideDropDown == nullptr) {
         return;
     }
-    popup->move(popup->x() - (popup->width() - ComboBox1->width()), popup->y());
+    // Right edge on the box's right edge, measured on the screen: the list's own left edge need
+    // not be the box's.
+    const int boxRight = m_wideDropDown->mapToGlobal(QPoint(m_wideDropDown->width(), 0)).x();
+    popup->move(boxRight - popup->width(), popup->y());
 }
 
 void TZelkovaMainForm::Button2Click()

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -306,6 +307,8 @@ private:
     quint64 m_topFolderChoice = 0;
     bool m_closing = false; ///< FormDestroy has begun
     int m_skippedFolders = 0; ///< folders the last top-folder scan could not read
+    // The box whose list is too wide for the screen to its right, moved left by WMApp.
+    QPointer<QComboBox> m_wideDropDown;
 };
 
 } // namespace zelkova

@@ -310,6 +310,53 @@ private slots:
         QVERIFY(QFileInfo::exists(outside + u"/kept.dwg"_s));
         QVERIFY(!QFileInfo::exists(home() + u"/zelkova-run-dead.lock"_s));
     }
+
+    void dropDownListShowsSixteenRowsWithAScrollBar()
+    {
+        TZelkovaMainForm& form = open();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QStringList items;
+        for (int i = 0; i < 40; ++i) {
+            items.append(u"sub"_s + QString::number(i).rightJustified(2, u'0'));
+        }
+        form.ComboBox2->clear();
+        form.ComboBox2->addItems(items);
+        form.ComboBox2->setCurrentIndex(0);
+        form.ComboBox2->showPopup();
+        QAbstractItemView* view = form.ComboBox2->view();
+        QTRY_VERIFY(view->isVisible());
+        QVERIFY(view->verticalScrollBar()->isVisible());
+        const QModelIndex lastShown = view->indexAt(QPoint(5, view->viewport()->height() - 2));
+        QVERIFY(lastShown.isValid());
+        QCOMPARE(lastShown.row(), 15);
+        // The list drops below its box.
+        QVERIFY(
+            view->window()->y() >= form.ComboBox2->mapToGlobal(QPoint(0, form.ComboBox2->height() / 2)).y());
+        form.ComboBox2->hidePopup();
+    }
+
+    void wideListIsRightAlignedWithItsBox()
+    {
+        TZelkovaMainForm& form = open();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        form.move(screen.right() - form.width() - 40, form.y());
+        const QFontMetrics metrics(form.ComboBox1->font());
+        QString wide = u"w"_s;
+        while (metrics.horizontalAdvance(wide) < screen.width() / 2) {
+            wide += u"w"_s;
+        }
+        form.ComboBox1->addItem(wide);
+        form.ComboBox1->showPopup();
+        QWidget* popup = form.ComboBox1->view()->window();
+        QTRY_VERIFY(popup->isVisible());
+        QVERIFY(popup->width() > metrics.horizontalAdvance(wide));
+        const int boxRight = form.ComboBox1->mapToGlobal(QPoint(form.ComboBox1->width(), 0)).x();
+        QTRY_COMPARE(popup->x() + popup->width(), boxRight);
+        form.ComboBox1->hidePopup();
+    }
 };
 
 } // namespace zelkova
