@@ -1,6 +1,9 @@
 #include "app/marimo_setting_form.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -30,6 +33,11 @@ TMarimoSettingForm::TMarimoSettingForm(QWidget* parent)
     QFont tahoma(u"Tahoma"_s);
     tahoma.setPixelSize(11);
     setFont(tahoma);
+    // The design widths fit Tahoma; a Japanese caption drawn with a CJK font needs a little more
+    // ("線分カット" was cut off by the box to its right), and the gaps leave room for it.
+    for (QCheckBox* box : findChildren<QCheckBox*>()) {
+        box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+    }
     // A dialog border: a title and a close button, no resizing.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
         | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -60,6 +60,7 @@ private slots:
     void pairedBoxesAndEnabledStates_data();
     void pairedBoxesAndEnabledStates();
     void copyOutReadsEveryControl();
+    void captionsFitWithoutOverlap();
     void updateWritesBackAndCancelLeavesEverything();
 };
 
@@ -87,7 +88,11 @@ void SettingsDialogTest::designMatchesTheForm()
     for (const auto& [name, text, geometry] : controls) {
         QWidget* widget = dialog.findChild<QWidget*>(name);
         QVERIFY2(widget != nullptr, qPrintable(name));
-        QCOMPARE(widget->geometry(), geometry);
+        // Places and heights as designed; a check box may be wider where its caption needs it.
+        QCOMPARE(widget->pos(), geometry.topLeft());
+        QCOMPARE(widget->height(), geometry.height());
+        QVERIFY(widget->width() >= geometry.width());
+        QVERIFY(widget->width() == geometry.width() || qobject_cast<QCheckBox*>(widget) != nullptr);
         QString shown = widget->property("text").toString();
         QCOMPARE(shown, text);
     }
@@ -95,6 +100,24 @@ void SettingsDialogTest::designMatchesTheForm()
     // The design states, before the first opening copies the settings in.
     QCOMPARE(pairStates(dialog), u"0101"_s);
     QVERIFY(box(dialog, u"CheckBox3"_s)->isChecked() && !box(dialog, u"CheckBox3"_s)->isEnabled());
+}
+
+void SettingsDialogTest::captionsFitWithoutOverlap()
+{
+    TMarimoSettingForm dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* group = dialog.findChild<QWidget*>(u"GroupBox1"_s);
+    const QList<QAbstractButton*> boxes = group->findChildren<QAbstractButton*>();
+    QVERIFY(boxes.size() >= 8);
+    for (const QAbstractButton* box : boxes) {
+        QVERIFY2(box->width() >= box->sizeHint().width(), qPrintable(box->text()));
+        QVERIFY2(group->rect().contains(box->geometry()), qPrintable(box->text()));
+        for (const QWidget* other : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(other == box || !box->geometry().intersects(other->geometry()),
+                qPrintable(box->text() + u" / "_s + other->objectName()));
+        }
+    }
 }
 
 void SettingsDialogTest::pairedBoxesAndEnabledStates_data()
