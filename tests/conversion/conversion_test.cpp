@@ -3,6 +3,7 @@
 // wait, and the hand-off to the viewer.
 #include <csignal>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -482,7 +483,8 @@ static QStringList listedNames(QFileDialog& dialog, int expected)
         return {};
     }
     QStringList names;
-    QTest::qWaitFor(
+    // On a time-out the names read last are compared, and the difference shows.
+    static_cast<void>(QTest::qWaitFor(
         [&] {
             names.clear();
             const QModelIndex root = view->rootIndex();
@@ -491,7 +493,7 @@ static QStringList listedNames(QFileDialog& dialog, int expected)
             }
             return names.size() >= expected;
         },
-        5000);
+        5000));
     names.sort();
     return names;
 }
