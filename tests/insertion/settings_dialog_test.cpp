@@ -102,6 +102,26 @@ void SettingsDialogTest::designMatchesTheForm()
     QVERIFY(box(dialog, u"CheckBox3"_s)->isChecked() && !box(dialog, u"CheckBox3"_s)->isEnabled());
 }
 
+// The rightmost column of a check box's caption drawn without limit: the first column from the
+// right that differs from the background.
+static int captionInkRight(const QAbstractButton& box)
+{
+    QCheckBox alone(box.text());
+    alone.setFont(box.font());
+    alone.setChecked(box.isChecked());
+    alone.resize(400, box.height());
+    const QImage picture = alone.grab().toImage();
+    const QRgb background = picture.pixel(picture.width() - 1, picture.height() / 2);
+    for (int x = picture.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (picture.pixel(x, y) != background) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
 void SettingsDialogTest::captionsFitWithoutOverlap()
 {
     TMarimoSettingForm dialog;
@@ -111,7 +131,8 @@ void SettingsDialogTest::captionsFitWithoutOverlap()
     const QList<QAbstractButton*> boxes = group->findChildren<QAbstractButton*>();
     QVERIFY(boxes.size() >= 8);
     for (const QAbstractButton* box : boxes) {
-        QVERIFY2(box->width() >= box->sizeHint().width(), qPrintable(box->text()));
+        // Every pixel of the caption lies inside the box's own width.
+        QVERIFY2(captionInkRight(*box) < box->width(), qPrintable(box->text()));
         QVERIFY2(group->rect().contains(box->geometry()), qPrintable(box->text()));
         for (const QWidget* other : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             QVERIFY2(other == box || !box->geometry().intersects(other->geometry()),
