@@ -208,6 +208,11 @@ QString skeletonLineOf(const QString& key)
     return quotedKey(key) + u',';
 }
 
+bool keyFitsDescriptionFile(const QString& fileName)
+{
+    return !fileName.contains(u'\n') && !fileName.contains(u'\r') && fileName.isValidUtf16();
+}
+
 QStringList descriptionSkeleton(const QStringList& fileNames)
 {
     QStringList lines;

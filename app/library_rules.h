@@ -110,6 +110,11 @@ QString quotedKey(const QString& key);
 // The skeleton entry of a key: the key, quoted when needed, and a comma.
 QString skeletonLineOf(const QString& key);
 
+// Whether the key of a file name reads back as itself from a description file: a key holding a
+// line break would be split into lines, and bytes that are no text (a name that is not UTF-8)
+// cannot be written. Such files are left out of the file.
+bool keyFitsDescriptionFile(const QString& fileName);
+
 // The skeleton of a new description file: one entry per file name, in order.
 QStringList descriptionSkeleton(const QStringList& fileNames);
 

@@ -1180,8 +1180,18 @@ void TZelkovaMainForm::N8Click()
 {
     const QString hintFile = currentFolderPath() + texts::HintFileName;
     QStringList names;
+    int leftOut = 0;
     for (int i = 0; i < ComboBox3->count(); ++i) {
-        names.append(ComboBox3->itemText(i));
+        const QString name = ComboBox3->itemText(i);
+        if (keyFitsDescriptionFile(name)) {
+            names.append(name);
+        } else {
+            ++leftOut;
+        }
+    }
+    // Said before the editor opens; a failure below replaces it with its own message.
+    if (leftOut > 0) {
+        setStatus(texts::NamesLeftOut.arg(leftOut));
     }
     if (fileExistsAt(hintFile)) {
         const auto content = readTextFile(hintFile);

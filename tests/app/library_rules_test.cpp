@@ -212,6 +212,28 @@ TEST(DescriptionFile, DateTextWithSeparators)
     EXPECT_EQ(fileDateText(time, u'.', u'.'), u"[2023.05.07 09.03.04] "_s);
 }
 
+TEST(Descriptions, KeysThatCannotReadBackAreLeftOutAndTheFileIsStable)
+{
+    const QString loneSurrogate = QString::fromUtf16(u"bad\xDCFF.dwg");
+    struct Case {
+        QString name;
+        bool fits;
+    };
+    for (const Case& c : {Case {u"ok.dwg"_s, true}, Case {u"日本語 名.dwg"_s, true},
+             Case {u"a\nb.dwg"_s, false}, Case {u"a\rb.dwg"_s, false}, Case {loneSurrogate, false}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(keyFitsDescriptionFile(c.name), c.fits);
+    }
+    QStringList names;
+    for (const QString& name : {u"ok.dwg"_s, u"a\nb.dwg"_s, loneSurrogate, u"my part.dwg"_s}) {
+        if (keyFitsDescriptionFile(name)) {
+            names.append(name);
+        }
+    }
+    const QStringList first = descriptionSkeleton(names);
+    EXPECT_EQ(updatedDescriptionLines(first, names), first);
+}
+
 TEST(WindowPlace, KeptBetweenLeastSizeAndScreenAndOnIt)
 {
     const QSize least(274, 316);

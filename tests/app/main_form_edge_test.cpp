@@ -1,6 +1,7 @@
 // The main window at its edges: long texts, odd dates, settings and lists edited by hand, files
 // and folders that cannot be read or written, long drop-down lists.
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sys/stat.h>
 
@@ -309,6 +310,30 @@ private slots:
         QCOMPARE(present(users), users);
         QVERIFY(QFileInfo::exists(outside + u"/kept.dwg"_s));
         QVERIFY(!QFileInfo::exists(home() + u"/zelkova-run-dead.lock"_s));
+    }
+
+    void descriptionFileStaysStableWithNamesThatCannotBeKeys()
+    {
+        const QString folder = library() + u"/names"_s;
+        makeDrawing(folder + u"/ok.dwg"_s);
+        const std::filesystem::path native = nativePathOf(folder);
+        for (const char* name : {"line\nbreak.dwg", "bad\xff\x93.dwg"}) {
+            std::ofstream(native / name) << "x";
+        }
+        TZelkovaMainForm& form = open({folder});
+        QCOMPARE(form.ComboBox3->count(), 3);
+        RecordingMessageBoxes boxes;
+        qputenv("ZELKOVA_EDITOR", "true");
+        const QString hintFile = folder + u"/ZelkovaHint.txt"_s;
+        form.N8->trigger();
+        const QByteArray first = test::readFileBytes(hintFile);
+        QCOMPARE(first, QByteArray("OK,\r\n"));
+        QCOMPARE(form.Edit1->text(),
+            u"説明ファイルに書けない名前 (改行や文字でないバイトを含む) のファイル 2 個を除きました。"_s);
+        for (int run = 0; run < 2; ++run) {
+            form.N8->trigger();
+            QCOMPARE(test::readFileBytes(hintFile), first);
+        }
     }
 
     void dropDownListShowsSixteenRowsWithAScrollBar()
