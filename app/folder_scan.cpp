@@ -202,7 +202,8 @@ std::optional<QDateTime> fileModifiedAt(const QString& path)
     if (::stat(nativePathOf(path).c_str(), &status) != 0) {
         return std::nullopt;
     }
-    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(status.st_mtim.tv_sec)).toLocalTime();
+    const qint64 ms = static_cast<qint64>(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+    return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
 #else
     std::error_code error;
     const auto written = fs::last_write_time(nativePathOf(path), error);

@@ -52,6 +52,7 @@ inline const QString MissingFolder = u"指定されたパスが見つかりま�
 inline const QString SkippedFolders = u"読み込めないフォルダ %1 個を飛ばしました。"_s;
 inline const QString HintFileNotRead = u"説明ファイルを読み込めません。"_s;
 inline const QString HintFileNotWritten = u"説明ファイルを書き込めません。"_s;
+inline const QString FolderNameNotText = u"フォルダ名に文字として読めないバイトが含まれています。"_s;
 inline const QString SettingsNotWritten = u"設定を保存できません。"_s;
 inline const QString NamesLeftOut
     = u"説明ファイルに書けない名前 (改行や文字でないバイトを含む) のファイル %1 個を除きました。"_s;

@@ -39,6 +39,7 @@
 #include "app/run_mark.h"
 #include "app/window_fonts.h"
 #include "platform/base/screen_color.h"
+#include "platform/text/file_names.h"
 #include "platform/widgets/busy_guard.h"
 #include "platform/widgets/display_scale.h"
 #include "platform/widgets/message_boxes.h"
@@ -1179,6 +1180,11 @@ void TZelkovaMainForm::showCellDescription(std::size_t cell)
 void TZelkovaMainForm::N8Click()
 {
     const QString hintFile = currentFolderPath() + texts::HintFileName;
+    if (!isQtFileName(hintFile)) {
+        // A folder name that is not UTF-8: the text files cannot be written there.
+        reportFileProblem(texts::HintFileNotWritten, hintFile, texts::FolderNameNotText);
+        return;
+    }
     QStringList names;
     int leftOut = 0;
     for (int i = 0; i < ComboBox3->count(); ++i) {
@@ -1227,8 +1233,8 @@ void TZelkovaMainForm::reportFileProblem(const QString& what, const QString& pat
 {
     // At exit the window is going away: the box then stands alone.
     messageBoxes().show({m_closing ? nullptr : this, QString(),
-        what + u'\n' + QDir::toNativeSeparators(path) + u'\n' + reason, MessageIcon::Warning, false,
-        m_closing});
+        what + u'\n' + displayFileName(QDir::toNativeSeparators(path)) + u'\n' + reason, MessageIcon::Warning,
+        false, m_closing});
 }
 
 // Window size and version ----------------------------------------------------------------------

@@ -336,6 +336,23 @@ private slots:
         }
     }
 
+    void descriptionCommandInAFolderThatIsNotUtf8SaysWhy()
+    {
+        const QString top = library() + u"/top"_s;
+        QVERIFY(QDir().mkpath(top));
+        const std::filesystem::path folder = nativePathOf(top) / "bad\xff";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "a.dwg") << "x";
+        TZelkovaMainForm& form = open({top});
+        QCOMPARE(form.ComboBox3->currentText(), u"a.dwg"_s);
+        RecordingMessageBoxes boxes;
+        form.N8->trigger();
+        QCOMPARE(boxes.requests.size(), 1u);
+        QCOMPARE(boxes.requests[0].text,
+            u"説明ファイルを書き込めません。\n"_s + native(top) + u"/bad\uFFFD/ZelkovaHint.txt\n"_s
+                + u"フォルダ名に文字として読めないバイトが含まれています。"_s);
+    }
+
     void dropDownListShowsSixteenRowsWithAScrollBar()
     {
         TZelkovaMainForm& form = open();

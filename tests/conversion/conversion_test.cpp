@@ -2,6 +2,8 @@
 // cache of converted files, the failures and their messages, the program closing during the
 // wait, and the hand-off to the viewer.
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,6 +18,7 @@
 
 #include "app/converter_platform.h"
 #include "app/dwg_conversion.h"
+#include "app/folder_scan.h"
 #include "platform/widgets/file_dialogs.h"
 #include "tests/support/recording_file_dialogs.h"
 #include "tests/support/recording_message_boxes.h"
@@ -89,6 +92,7 @@ private slots:
     void closingEndsTheConvertersHelpers();
     void handOffResetsColourAndReloads();
     void registeringTheConverter();
+    void drawingWhoseNameIsNotUtf8IsConverted();
     void registrationDialogListsProgramsAndFolders();
 
 private:
@@ -457,6 +461,29 @@ void ConversionTest::closingEndsTheConvertersHelpers()
     }
     QVERIFY2(ended, "the converter's helper outlived the program");
 #endif
+}
+
+void ConversionTest::drawingWhoseNameIsNotUtf8IsConverted()
+{
+    // As the folder walk names it: the bytes 0xFF 0x93 kept as lone surrogates.
+    const std::filesystem::path native = zelkova::nativePathOf(m_library) / "bad\xff\x93.dwg";
+    std::ofstream(native, std::ios::binary) << "drawing with bytes";
+    const QString dwg = m_library + u'/' + zelkova::nameFromNative(native.filename());
+    QVERIFY(!QFile::exists(dwg));
+    DwgConversion conversion(m_program);
+    const QString dxf = convert(conversion, dwg);
+    QCOMPARE(messages(), QStringList());
+    QVERIFY(dxf.endsWith(u"/drawing.dxf"_s));
+    QCOMPARE(readFile(dxf), QByteArray("drawing with bytes"));
+    // Another drawing of such a name in the same folder gets a file of its own.
+    const std::filesystem::path other = zelkova::nativePathOf(m_library) / "bad\xfe\x93.dwg";
+    std::ofstream(other, std::ios::binary) << "the other drawing";
+    const QString otherDxf
+        = convert(conversion, m_library + u'/' + zelkova::nameFromNative(other.filename()));
+    QVERIFY(otherDxf != dxf);
+    QCOMPARE(readFile(otherDxf), QByteArray("the other drawing"));
+    std::filesystem::remove(native);
+    std::filesystem::remove(other);
 }
 
 void ConversionTest::registeringTheConverter()
