@@ -27,6 +27,7 @@
 #include "platform/text/text_file.h"
 #include "tests/app/deep_folder_chain.h"
 #include "tests/app/main_form_cells.h"
+#include "tests/app/main_form_home.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/test_data.h"
 
@@ -58,53 +59,14 @@ QString settingsPath(const QString& home)
 
 } // namespace
 
-class MainFormEdgeTest final : public QObject {
+class MainFormEdgeTest final : public QObject, private test::MainFormHome {
     Q_OBJECT
-
-private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<QTemporaryDir> m_library;
-    std::unique_ptr<TZelkovaMainForm> m_form;
-
-    QString home() const { return m_home->path(); }
-    QString library() const { return m_library->path(); }
-
-    TZelkovaMainForm& open(const QStringList& topDirs = {})
-    {
-        if (!topDirs.isEmpty()) {
-            QStringList lines;
-            for (const QString& dir : topDirs) {
-                lines.append(native(dir));
-            }
-            writeTextFile(home() + u"/ZelkovaTopDirs.txt"_s, lines, TextFileFormat {});
-        }
-        m_form = std::make_unique<TZelkovaMainForm>();
-        return *m_form;
-    }
-
-    // Closes the window as the program's end does: the settings and the folder list are written.
-    void close() { m_form.reset(); }
-
 private slots:
     void initTestCase() { QApplication::setStyle(u"Fusion"_s); }
 
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        m_library = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid() && m_library->isValid());
-        qputenv("ZELKOVA_HOME", QFile::encodeName(home()));
-        qunsetenv("ZELKOVA_EDITOR");
-    }
+    void init() { QVERIFY(setUp()); }
 
-    void cleanup()
-    {
-        m_form.reset();
-        std::error_code error;
-        std::filesystem::remove_all(nativePathOf(library()), error);
-        m_library.reset();
-        m_home.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void statusLineShowsTheStartOfALongText()
     {
