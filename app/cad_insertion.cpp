@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include "app/folder_scan.h"
 #include "app/library_command_texts.h"
 #include "app/main_form_texts.h"
 #include "cadlink/cad_link.h"
@@ -261,6 +262,12 @@ CadInserter::Outcome CadInserter::deliver(const QString& targetCaption, const QS
 CadInserter::Outcome CadInserter::insertDrawing(const QString& targetCaption, InsertionKind kind,
     const InsertionSettings& settings, const QString& file, QWidget* parent)
 {
+    // A name that is not UTF-8 comes from the folder walk with its bytes kept as lone
+    // surrogates: Qt's file access cannot reach it and no keystrokes can type it.
+    if (!file.isValidUtf16() && fileExistsAt(file)) {
+        showInformation(parent, {}, QDir::toNativeSeparators(file) + u'\n' + texts::NameNotText);
+        return Outcome::UnsafeName;
+    }
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
         return Outcome::NothingToSend;
     }

@@ -17,6 +17,10 @@ void setConverterWindowShown(QProcess& process, bool shown)
     });
 }
 
+void startInProcessGroupOfItsOwn(QProcess& /*process*/) { }
+
+void endProcessGroup(qint64 /*leaderPid*/) { }
+
 void setConverterProgramFilter(OpenFileRequest& request)
 {
     request.nameFilter = u"*.exe (*.exe)"_s;

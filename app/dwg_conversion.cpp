@@ -1,6 +1,7 @@
 #include "app/dwg_conversion.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "app/converter_platform.h"
+#include "app/folder_scan.h"
 #include "app/library_command_texts.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/message_boxes.h"
@@ -119,19 +121,25 @@ DwgConversion::~DwgConversion() = default;
 
 QString DwgConversion::cachePath(const QString& dwgPath) const
 {
-    const QFileInfo drawing(dwgPath);
-    if (!drawing.isFile()) {
+    // The drawing is reached by its bytes: a name that is not UTF-8 comes from the folder walk
+    // with its bytes kept, and Qt's own file access cannot see it.
+    const std::optional<QDateTime> modified = fileExistsAt(dwgPath) ? fileModifiedAt(dwgPath) : std::nullopt;
+    if (!modified) {
         return {};
     }
+    const QFileInfo drawing(dwgPath);
     const QString canonical = drawing.canonicalFilePath();
     const QString fullPath = canonical.isEmpty() ? drawing.absoluteFilePath() : canonical;
+    const auto nativeFullPath = nativePathOf(fullPath).native();
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(fullPath.toUtf8());
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(nativeFullPath.data()),
+        static_cast<qsizetype>(nativeFullPath.size() * sizeof(nativeFullPath[0]))));
     hash.addData(QByteArrayView("\0", 1));
-    hash.addData(QByteArray::number(drawing.lastModified().toMSecsSinceEpoch()));
+    hash.addData(QByteArray::number(modified->toMSecsSinceEpoch()));
     const QString key = QString::fromLatin1(hash.result().toHex().left(16));
+    const QString baseName = drawing.completeBaseName();
     return withSeparator(QDir::fromNativeSeparators(m_programFolder)) + u"dxf-"_s + key + u'/'
-        + drawing.completeBaseName() + u".dxf"_s;
+        + (baseName.isValidUtf16() ? baseName : u"drawing"_s) + u".dxf"_s;
 }
 
 QString DwgConversion::dxfForViewing(const QString& converter, const QString& dwgPath, bool showWindow,
@@ -141,7 +149,7 @@ QString DwgConversion::dxfForViewing(const QString& converter, const QString& dw
         showConversionMessage(owner, texts::ConverterNotFound);
         return {};
     }
-    if (!QFileInfo(dwgPath).isFile()) {
+    if (!fileExistsAt(dwgPath)) {
         showConversionMessage(owner, QDir::toNativeSeparators(dwgPath) + u'\n' + texts::FileNotFound);
         return {};
     }
@@ -193,7 +201,9 @@ QString DwgConversion::convert(const QString& converter, const QString& dwgPath,
             name = u"drawing."_s + (isAsciiText(suffix) && !suffix.isEmpty() ? suffix : u"dwg"_s);
         }
         input = withSeparator(inputFolder->path()) + name;
-        if (!inputFolder->isValid() || !QFile::copy(dwgPath, input)) {
+        std::error_code copyError;
+        if (!inputFolder->isValid()
+            || !std::filesystem::copy_file(nativePathOf(dwgPath), nativePathOf(input), copyError)) {
             showConversionMessage(owner, failureText(cacheFile, texts::ConverterCopyFailed, {}));
             return {};
         }
@@ -267,12 +277,14 @@ ConverterRun DwgConversion::DwgToDxf(
         }
     });
 
+    startInProcessGroupOfItsOwn(process);
     const BusyCursor busy;
     process.start();
     if (!process.waitForStarted(-1)) {
         return run;
     }
     run.started = true;
+    const qint64 converterPid = process.processId();
 
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -285,6 +297,8 @@ ConverterRun DwgConversion::DwgToDxf(
     if (process.state() != QProcess::NotRunning) {
         // Only an abort ends the wait early.
         run.aborted = true;
+        // The converter's own helpers go with it.
+        endProcessGroup(converterPid);
         process.kill();
         process.waitForFinished(KilledConverterWaitMs);
         return run;

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -35,6 +36,7 @@
 #include "app/main_form_texts.h"
 #include "app/marimo_setting_form.h"
 #include "app/program_folder.h"
+#include "app/run_mark.h"
 #include "app/window_fonts.h"
 #include "platform/base/screen_color.h"
 #include "platform/text/file_names.h"
@@ -152,9 +154,30 @@ void DwgCellImage::mouseDoubleClickEvent(QMouseEvent* event)
 
 // DropDownComboBox -----------------------------------------------------------------------------
 
+namespace {
+
+// Lists that drop below their box with at most maxVisibleItems rows and a scroll bar. Fusion's
+// own pop-up list opens over the box as tall as the screen and ignores that limit.
+class DropDownListStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
 DropDownComboBox::DropDownComboBox(QWidget* parent)
     : QComboBox(parent)
 {
+    auto* listStyle = new DropDownListStyle;
+    listStyle->setParent(this);
+    setStyle(listStyle);
 }
 
 void DropDownComboBox::showPopup()
@@ -178,6 +201,7 @@ TZelkovaMainForm::TZelkovaMainForm(QWidget* parent)
 {
     setObjectName(u"ZelkovaMainForm"_s);
     m_sinceEvents.start();
+    m_runMark = std::make_unique<RunMark>(m_programFolder);
     FormCreate();
 }
 
@@ -318,6 +342,8 @@ void TZelkovaMainForm::FormCreate()
         ComboBox1Change();
         ComboBox2Change();
     }
+    // The second list change above clears the status line, which may tell of folders skipped.
+    showSkippedFolders();
     // 7.
     setStayOnTop(*this, true);
     QCoreApplication::processEvents();
@@ -325,6 +351,7 @@ void TZelkovaMainForm::FormCreate()
 
 void TZelkovaMainForm::FormDestroy()
 {
+    m_closing = true;
     stopPageRepeat();
     saveTopDirs();
     dxfNameSL.clear();
@@ -565,14 +592,23 @@ void TZelkovaMainForm::readSettings()
         m_settings = IniFile();
     }
     const IniFile& ini = m_settings;
-    setClientSize(ini.readInteger(u"Form", u"Width", width()), height());
-    setClientSize(width(), ini.readInteger(u"Form", u"Height", height()));
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen != nullptr ? screen->geometry().size() : QSize(width(), height());
-    const int left = ini.readInteger(u"Form", u"Left", centredPosition(screenSize.width(), width()));
-    move(left, y());
-    const int top = ini.readInteger(u"Form", u"Top", centredPosition(screenSize.height(), height()));
-    move(x(), top);
+    const QSize designSize(scaled(DesignWidth), scaled(DesignHeight));
+    const int storedWidth = ini.readInteger(u"Form", u"Width", width());
+    const int storedHeight = ini.readInteger(u"Form", u"Height", height());
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize screenSize = primary != nullptr ? primary->geometry().size() : designSize;
+    const QSize size = QSize(storedWidth, storedHeight).expandedTo(designSize).boundedTo(screenSize);
+    const int left = ini.readInteger(u"Form", u"Left", centredPosition(screenSize.width(), size.width()));
+    const int top = ini.readInteger(u"Form", u"Top", centredPosition(screenSize.height(), size.height()));
+    // A hand-edited or stale place (a monitor since removed) must not hide the window or make
+    // it huge: keep it on the screen it is on, or else on the first.
+    const QRect stored(QPoint(left, top), size);
+    const QScreen* screen = QGuiApplication::screenAt(stored.center());
+    screen = screen != nullptr ? screen : primary;
+    const QRect placed
+        = screen != nullptr ? placedOnScreen(stored, designSize, screen->availableGeometry()) : stored;
+    setClientSize(placed.width(), placed.height());
+    move(placed.topLeft());
     odaFullName = ini.readString(u"ODA", u"FullName", QString());
     m_storedTopDir = ini.readString(u"DWG", u"topDir", m_programFolder);
     ODAFileConverter2->setChecked(ini.readBool(u"ODA", u"dispFlag", false));
@@ -604,7 +640,10 @@ void TZelkovaMainForm::writeSettings()
     ini.writeInteger(u"Form", u"Left", x());
     ini.writeInteger(u"Form", u"Top", y());
     ini.writeString(u"ODA", u"FullName", odaFullName);
-    ini.writeString(u"DWG", u"topDir", ComboBox1->currentText());
+    // Without the folder list the selection is of a stand-in list: the stored one stays.
+    if (m_topDirsReadable) {
+        ini.writeString(u"DWG", u"topDir", ComboBox1->currentText());
+    }
     ini.writeBool(u"ODA", u"dispFlag", ODAFileConverter2->isChecked());
     ini.writeString(u"CAD", u"target", CAD1->title());
     ini.writeString(u"Cad", u"lspName", lspName);
@@ -619,7 +658,9 @@ void TZelkovaMainForm::writeSettings()
     ini.writeBool(u"Cad", u"useFunc2", useFunc2Flag);
     ini.writeBool(u"Image", u"Clip", g_ClipFlag);
     if (m_settingsReadable) {
-        ini.save(settingsFilePath());
+        if (const auto saved = ini.save(settingsFilePath()); !saved) {
+            reportFileProblem(texts::SettingsNotWritten, settingsFilePath(), saved.error().message);
+        }
     }
 }
 
@@ -656,7 +697,9 @@ void TZelkovaMainForm::saveTopDirs()
     for (int i = 0; i < ComboBox1->count(); ++i) {
         folders.append(ComboBox1->itemText(i));
     }
-    writeTextFile(topDirsFilePath(), folders, m_topDirsFormat);
+    if (const auto written = writeTextFile(topDirsFilePath(), folders, m_topDirsFormat); !written) {
+        reportFileProblem(texts::SettingsNotWritten, topDirsFilePath(), written.error().message);
+    }
 }
 
 // Helpers --------------------------------------------------------------------------------------
@@ -670,6 +713,9 @@ void TZelkovaMainForm::tellNotWrittenBack(const QString& path)
 void TZelkovaMainForm::setStatus(const QString& text)
 {
     Edit1->setText(text);
+    // A line edit scrolls to its cursor, which setText puts at the end: a long description would
+    // lose its first words and a date line its date.
+    Edit1->setCursorPosition(0);
 }
 
 void TZelkovaMainForm::keepAnswering(bool always)
@@ -726,16 +772,26 @@ void TZelkovaMainForm::ComboBox1Change()
     g_ImgUpNG = true;
     g_ImgDnNG = true;
     clearGrid();
+    m_skippedFolders = 0;
     if (ComboBox1->count() == 0) {
         return;
     }
     const QString top = ComboBox1->currentText();
     const QString folder = top + pathSeparator();
+    // The events processed during the scan may choose another top folder, whose own change then
+    // runs inside this one: the latest choice wins and this one's results are dropped.
+    const quint64 choice = ++m_topFolderChoice;
+    const auto superseded = [this, choice] {
+        return choice != m_topFolderChoice;
+    };
 
     const auto answering = [this](qint64) {
         keepAnswering();
     };
     const auto topFiles = listFilesWithExtension(folder, g_dxfExt, answering);
+    if (superseded()) {
+        return;
+    }
     if (!topFiles) {
         messageBoxes().show(
             {this, QString(), folder + u'\n' + texts::MissingFolder, MessageIcon::Critical, false});
@@ -748,6 +804,9 @@ void TZelkovaMainForm::ComboBox1Change()
             if (k == n || m_sinceEvents.elapsed() >= EventIntervalMs) {
                 setStatus(pageLabelOf(static_cast<int>(k), static_cast<int>(n)));
                 keepAnswering();
+                if (superseded()) {
+                    return;
+                }
             }
         }
         sortAsListItems(names);
@@ -757,12 +816,22 @@ void TZelkovaMainForm::ComboBox1Change()
 
     setStatus(texts::FolderSearching);
     keepAnswering(true);
+    if (superseded()) {
+        return;
+    }
     const FolderScan scan = scanFolderTree(folder, g_dxfExt, pathSeparator(), answering);
+    if (superseded()) {
+        return;
+    }
+    m_skippedFolders = scan.skippedFolders;
     const qsizetype m = scan.folders.size();
     for (qsizetype k = 1; k <= m; ++k) {
         if (k == m || m_sinceEvents.elapsed() >= EventIntervalMs) {
             setStatus(pageLabelOf(static_cast<int>(k), static_cast<int>(m)));
             keepAnswering();
+            if (superseded()) {
+                return;
+            }
         }
     }
     if (!scan.filledFolders.isEmpty()) {
@@ -779,22 +848,38 @@ void TZelkovaMainForm::ComboBox1Change()
     if (ComboBox2->count() > 0) {
         ComboBox2->setCurrentIndex(0);
         ComboBox2Change();
+        showSkippedFolders();
         return;
     }
     g_dxfPath = folder;
     setFolderCaption(folder);
     setStatus(texts::DwgSearching);
     keepAnswering(true);
-    dxfNameSL = listFilesWithExtension(folder, g_dxfExt, answering).value_or(QStringList());
+    QStringList files = listFilesWithExtension(folder, g_dxfExt, answering).value_or(QStringList());
+    if (superseded()) {
+        return;
+    }
+    dxfNameSL = std::move(files);
     for (int i = 0; i < CellsPerPage && i < dxfNameSL.size(); ++i) {
         DwgCellImage* image = ImgAry[static_cast<std::size_t>(i)];
         image->setHint(dxfNameSL[i]);
         setStatus(dxfNameSL[i]);
         keepAnswering();
+        if (superseded()) {
+            return;
+        }
         SetDwgImage(g_dxfPath + dxfNameSL[i], image);
     }
     g_ImgUpNG = false;
     g_ImgDnNG = true;
+    showSkippedFolders();
+}
+
+void TZelkovaMainForm::showSkippedFolders()
+{
+    if (m_skippedFolders > 0) {
+        setStatus(texts::SkippedFolders.arg(m_skippedFolders));
+    }
 }
 
 void TZelkovaMainForm::ComboBox2Change()
@@ -820,6 +905,7 @@ void TZelkovaMainForm::ComboBox1DropDown(QComboBox* sender)
     const int screenWidth = screen != nullptr ? screen->geometry().width() : width;
     if (width > screenWidth - x()) {
         box->setDropDownWidth(width);
+        m_wideDropDown = box;
         QMetaObject::invokeMethod(this, &TZelkovaMainForm::WMApp, Qt::QueuedConnection);
     }
 }
@@ -827,10 +913,13 @@ void TZelkovaMainForm::ComboBox1DropDown(QComboBox* sender)
 void TZelkovaMainForm::WMApp()
 {
     QWidget* popup = QApplication::activePopupWidget();
-    if (popup == nullptr) {
+    if (popup == nullptr || m_wideDropDown == nullptr) {
         return;
     }
-    popup->move(popup->x() - (popup->width() - ComboBox1->width()), popup->y());
+    // Right edge on the box's right edge, measured on the screen: the list's own left edge need
+    // not be the box's.
+    const int boxRight = m_wideDropDown->mapToGlobal(QPoint(m_wideDropDown->width(), 0)).x();
+    popup->move(boxRight - popup->width(), popup->y());
 }
 
 void TZelkovaMainForm::Button2Click()
@@ -1105,22 +1194,42 @@ void TZelkovaMainForm::showCellDescription(std::size_t cell)
 void TZelkovaMainForm::N8Click()
 {
     const QString hintFile = currentFolderPath() + texts::HintFileName;
+    if (!isQtFileName(hintFile)) {
+        // A folder name that is not UTF-8: the text files cannot be written there.
+        reportFileProblem(texts::HintFileNotWritten, hintFile, texts::FolderNameNotText);
+        return;
+    }
     QStringList names;
+    int leftOut = 0;
     for (int i = 0; i < ComboBox3->count(); ++i) {
-        names.append(ComboBox3->itemText(i));
+        const QString name = ComboBox3->itemText(i);
+        if (keyFitsDescriptionFile(name)) {
+            names.append(name);
+        } else {
+            ++leftOut;
+        }
+    }
+    // Said before the editor opens; a failure below replaces it with its own message.
+    if (leftOut > 0) {
+        setStatus(texts::NamesLeftOut.arg(leftOut));
     }
     if (fileExistsAt(hintFile)) {
         const auto content = readTextFile(hintFile);
         if (!content) {
+            reportFileProblem(texts::HintFileNotRead, hintFile, content.error().message);
             return;
         }
         if (!content->lossless) {
             tellNotWrittenBack(hintFile);
             return;
         }
-        if (writeTextFile(hintFile, updatedDescriptionLines(content->lines, names), content->format)) {
-            openInEditor(hintFile);
+        const auto written
+            = writeTextFile(hintFile, updatedDescriptionLines(content->lines, names), content->format);
+        if (!written) {
+            reportFileProblem(texts::HintFileNotWritten, hintFile, written.error().message);
+            return;
         }
+        openInEditor(hintFile);
         return;
     }
     if (names.isEmpty()) {
@@ -1130,9 +1239,20 @@ void TZelkovaMainForm::N8Click()
     if (!askYesNo(this, QString(), texts::SkeletonQuestion)) {
         return;
     }
-    if (writeTextFile(hintFile, skeleton, TextFileFormat {})) {
-        openInEditor(hintFile);
+    const auto written = writeTextFile(hintFile, skeleton, TextFileFormat {});
+    if (!written) {
+        reportFileProblem(texts::HintFileNotWritten, hintFile, written.error().message);
+        return;
     }
+    openInEditor(hintFile);
+}
+
+void TZelkovaMainForm::reportFileProblem(const QString& what, const QString& path, const QString& reason)
+{
+    // At exit the window is going away: the box then stands alone.
+    messageBoxes().show({m_closing ? nullptr : this, QString(),
+        what + u'\n' + displayFileName(QDir::toNativeSeparators(path)) + u'\n' + reason, MessageIcon::Warning,
+        false, m_closing});
 }
 
 // Window size and version ----------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -29,6 +30,7 @@ namespace zelkova {
 
 class CadInserter;
 class DwgConversion;
+class RunMark;
 class TMarimoSettingForm;
 class TMarimoZoomerForm;
 
@@ -249,9 +251,13 @@ private:
     // Tells the user that a text file holds bytes that did not decode, and so is never rewritten.
     void tellNotWrittenBack(const QString& path);
     void setStatus(const QString& text);
+    // Tells in the status line how many folders the last scan could not read, if any.
+    void showSkippedFolders();
     // Processes pending events, at most about once a frame in long loops.
     void keepAnswering(bool always = false);
     void openInEditor(const QString& path);
+    // Tells the user that a file of theirs or of the program could not be read or written.
+    void reportFileProblem(const QString& what, const QString& path, const QString& reason);
     // Shows the description of the selected file, or its date, as entering its cell does.
     void showCellDescription(std::size_t cell);
     int scaled(int pixelsAt96Dpi) const;
@@ -296,8 +302,15 @@ private:
     FolderChooser m_folderChooser;
     std::unique_ptr<CadInserter> m_cadInserter;
     std::unique_ptr<DwgConversion> m_dwgConversion;
+    std::unique_ptr<RunMark> m_runMark;
     TMarimoZoomerForm* m_zoomerForm = nullptr;
     TMarimoSettingForm* m_settingForm = nullptr;
+    // Counts the top-folder changes, so that a scan overtaken by a later choice drops its results.
+    quint64 m_topFolderChoice = 0;
+    bool m_closing = false; ///< FormDestroy has begun
+    int m_skippedFolders = 0; ///< folders the last top-folder scan could not read
+    // The box whose list is too wide for the screen to its right, moved left by WMApp.
+    QPointer<QComboBox> m_wideDropDown;
 };
 
 } // namespace zelkova

@@ -9,7 +9,9 @@
 //                                bytes are copied
 //   ZELKOVA_FAKE_CONVERTER_MODE  ok (default), fail (error output, exit code 3), crash (abort),
 //                                hang (runs until killed), empty (an empty output file), nothing
-//                                (no output, exit code 0), partial (half the output, exit code 1)
+//                                (no output, exit code 0), partial (half the output, exit code 1),
+//                                hang-with-helper (starts a helper process that sleeps, writes its
+//                                pid to ZELKOVA_FAKE_CONVERTER_HELPER_PID, then hangs; POSIX only)
 //   ZELKOVA_FAKE_CONVERTER_ASCII_ONLY  when set, a non-ASCII argument fails with exit code 4, as
 //                                converters that cannot take such paths do
 //
@@ -23,6 +25,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -121,7 +127,20 @@ int main(int argc, char** argv)
         std::fflush(stderr);
         std::abort();
     }
+#ifndef _WIN32
+    if (mode == "hang-with-helper") {
+        const pid_t helper = fork();
+        if (helper == 0) {
+            for (;;) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            }
+        }
+        std::ofstream(environment("ZELKOVA_FAKE_CONVERTER_HELPER_PID")) << helper << '\n';
+    }
+    if (mode == "hang" || mode == "hang-with-helper") {
+#else
     if (mode == "hang") {
+#endif
         for (;;) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
         }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 // The file dialogs of the windows go through one seam, so that tests can answer them instead of
@@ -24,6 +25,9 @@ public:
     // Shows the dialog modally; the chosen file's full path, or empty when cancelled.
     virtual QString openFile(const OpenFileRequest& request) = 0;
 };
+
+// Sets up a QFileDialog as the request asks (the seam's own dialog uses it).
+void prepareOpenFileDialog(QFileDialog& dialog, const OpenFileRequest& request);
 
 // The dialogs in use: QFileDialog unless a test installed others.
 FileDialogs& fileDialogs();

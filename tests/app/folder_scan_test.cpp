@@ -11,6 +11,7 @@
 
 #include "app/folder_scan.h"
 #include "dwgpreview/dwg_cell_picture.h"
+#include "tests/app/deep_folder_chain.h"
 #include "tests/support/qt_print.h"
 #include "tests/support/test_data.h"
 
@@ -88,6 +89,26 @@ TEST(FolderScan, FindsFoldersThatDirectlyHoldDrawings)
     EXPECT_EQ(*files, QStringList {u"top.DWG"_s});
     EXPECT_FALSE(listFilesWithExtension(temp.path() + u"/missing"_s, u".dwg"_s).has_value());
     EXPECT_FALSE(scanFolderTree(temp.path() + u"/missing/"_s, u".dwg"_s, u'/').topListed);
+}
+
+TEST(FolderScan, UnreadableFolderIsSkippedAndTheWalkGoesOn)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const fs::path top = nativePathOf(temp.path());
+    // Listed before the siblings by most file systems' order, and deeper than a path may be long.
+    fs::create_directories(top / "a");
+    const test::DeepFolderChain chain((top / "a").string(), 17);
+    ASSERT_TRUE(chain.complete());
+    for (int i = 0; i < 20; ++i) {
+        touch(top / ("s" + std::to_string(i)) / "part.dwg");
+    }
+    const FolderScan scan = scanFolderTree(temp.path(), u".dwg"_s, u'/');
+    EXPECT_TRUE(scan.topListed);
+    EXPECT_EQ(scan.filledFolders.size(), 20);
+    EXPECT_EQ(scan.skippedFolders, 1);
+    // The chain's folders up to the one that cannot be listed are there as well.
+    EXPECT_GT(scan.folders.size(), 20 + 1 + 10);
 }
 
 TEST(FolderScan, FileWithUndecodableNameOpens)

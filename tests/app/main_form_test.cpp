@@ -29,6 +29,7 @@
 #include "platform/text/text_file.h"
 #include "platform/widgets/stay_on_top.h"
 #include "tests/app/main_form_cells.h"
+#include "tests/app/main_form_home.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/test_data.h"
 
@@ -121,30 +122,10 @@ QString native(const QString& path)
 
 } // namespace
 
-class MainFormTest final : public QObject {
+class MainFormTest final : public QObject, private test::MainFormHome {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<QTemporaryDir> m_library;
-    std::unique_ptr<TZelkovaMainForm> m_form;
-
-    QString home() const { return m_home->path(); }
-    QString library() const { return m_library->path(); }
-
-    TZelkovaMainForm& open(const QStringList& topDirs = {})
-    {
-        if (!topDirs.isEmpty()) {
-            QStringList lines;
-            for (const QString& dir : topDirs) {
-                lines.append(native(dir));
-            }
-            writeTextFile(home() + u"/ZelkovaTopDirs.txt"_s, lines, TextFileFormat {});
-        }
-        m_form = std::make_unique<TZelkovaMainForm>();
-        return *m_form;
-    }
-
     // The window shown on a folder of 95 drawings (four pages).
     TZelkovaMainForm& openShownOnFourPages()
     {
@@ -155,28 +136,10 @@ private:
         return form;
     }
 
-    // Closes the window as the program's end does: the settings and the folder list are written.
-    void close() { m_form.reset(); }
-
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        m_library = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid() && m_library->isValid());
-        qputenv("ZELKOVA_HOME", QFile::encodeName(home()));
-        qunsetenv("ZELKOVA_EDITOR");
-    }
+    void init() { QVERIFY(setUp()); }
 
-    void cleanup()
-    {
-        m_form.reset();
-        // Names that are not valid UTF-8 are invisible to QTemporaryDir's own removal.
-        std::error_code error;
-        std::filesystem::remove_all(nativePathOf(library()), error);
-        m_library.reset();
-        m_home.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void firstStartUsesDefaults()
     {
