@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QThread>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "dxf/color_mapping.h"
 #include "dxf/dxf_constants.h"
@@ -37,6 +38,8 @@ namespace zelkova {
 namespace {
 
 constexpr int PanelWidth = 100;
+// The least width a stored placement leaves to the layer panel and to the image.
+constexpr int LeastPanelWidth = 20;
 constexpr int LayerItemHeight = 16;
 // The layer blink: how often, how long each state shows, and the pen width.
 constexpr int BlinkCount = 3;
@@ -69,6 +72,7 @@ TMarimoZoomerForm::TMarimoZoomerForm(QWidget* parent)
     , m_drawing(std::make_unique<TDrawing>())
 {
     ui->setupUi(this);
+    m_designSize = size();
     ui->Splitter1->setStretchFactor(0, 1);
     ui->Splitter1->setStretchFactor(1, 0);
     ui->Splitter1->setSizes({width() - PanelWidth - ui->Splitter1->handleWidth(), PanelWidth});
@@ -116,14 +120,54 @@ void TMarimoZoomerForm::showEvent(QShowEvent* event)
     }
     if (!m_placed) {
         m_placed = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        placeAtFirstShow();
+    }
+    if (m_owner != nullptr && m_owner->windowHandle() != nullptr && windowHandle() != nullptr) {
+        // Set before the window is mapped, so the window manager keeps it above its owner.
+        windowHandle()->setTransientParent(m_owner->windowHandle());
     }
     // The load runs once the window is on the screen, so that its progress bar can be seen.
     queueFormShow();
+}
+
+void TMarimoZoomerForm::restorePlacement(const IniFile& ini)
+{
+    m_storedPlacement = ReadViewerPlacement(ini);
+}
+
+void TMarimoZoomerForm::storePlacement(IniFile& ini) const
+{
+    if (m_placed) {
+        const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : QRect(pos(), size());
+        WriteViewerPlacement(ini, {normal, ui->Panel1->width()});
+    } else if (m_storedPlacement) {
+        WriteViewerPlacement(ini, *m_storedPlacement);
+    }
+}
+
+void TMarimoZoomerForm::placeAtFirstShow()
+{
+    const QScreen* screen = m_owner != nullptr ? m_owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    QRect geometry;
+    if (m_storedPlacement) {
+        geometry = PlacedViewerGeometry(m_storedPlacement->geometry, available, m_designSize);
+    } else if (size() != m_designSize) {
+        geometry = QRect(QPoint(), size()); // sized by its caller: that size, centred
+        geometry.moveCenter(available.center());
+    } else {
+        geometry = PlacedViewerGeometry(std::nullopt, available, m_designSize);
+    }
+    resize(geometry.size());
+    move(geometry.topLeft());
+    if (m_storedPlacement) {
+        const int panel
+            = PlacedPanelWidth(m_storedPlacement->panelWidth, geometry.width(), LeastPanelWidth, PanelWidth);
+        ui->Splitter1->setSizes({geometry.width() - panel - ui->Splitter1->handleWidth(), panel});
+    }
 }
 
 void TMarimoZoomerForm::queueFormShow()
