@@ -303,12 +303,12 @@ QString TMarimoZoomerForm::withSkippedTexts(const QString& status) const
 
 int TMarimoZoomerForm::imageWidth() const
 {
-    return ui->Image1->width();
+    return ui->Image1->pictureSize().width();
 }
 
 int TMarimoZoomerForm::imageHeight() const
 {
-    return ui->Image1->height();
+    return ui->Image1->pictureSize().height();
 }
 
 QPoint TMarimoZoomerForm::centrePixel() const
@@ -402,7 +402,7 @@ bool TMarimoZoomerForm::FormMouseWheelUp(QPoint mousePos)
 bool TMarimoZoomerForm::mouseWheel(QPoint mousePos, double factor)
 {
     mvflag = false;
-    const QPoint pt = ui->Image1->mapFrom(this, mousePos);
+    const QPoint pt = ui->Image1->picturePixel(ui->Image1->mapFrom(this, QPointF(mousePos)));
     if (pt.x() < 0 || pt.y() < 0 || pt.x() >= imageWidth() || pt.y() >= imageHeight()) {
         return false;
     }

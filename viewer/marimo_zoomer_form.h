@@ -116,6 +116,7 @@ private:
     void drawPickMark(int line, int circle, int arc, int text);
     // Saves the view as the previous view.
     void savePreviousView();
+    // The size of the picture, W and H of the redraw: the image's size in the screen's pixels.
     int imageWidth() const;
     int imageHeight() const;
     QPoint centrePixel() const;
