@@ -145,6 +145,19 @@ void TMarimoZoomerForm::storePlacement(IniFile& ini) const
     }
 }
 
+void TMarimoZoomerForm::keepInFrontOf(QWidget* owner)
+{
+    m_owner = owner;
+    // X11 window managers keep a window above the one it belongs to only when it is of the dialog
+    // kind (Qt names the owner to them for dialogs alone); the buttons stay a main window's.
+    const bool wasVisible = isVisible();
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+        | Qt::WindowCloseButtonHint);
+    if (wasVisible) {
+        show();
+    }
+}
+
 void TMarimoZoomerForm::placeAtFirstShow()
 {
     const QScreen* screen = m_owner != nullptr ? m_owner->screen() : QGuiApplication::primaryScreen();

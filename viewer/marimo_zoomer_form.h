@@ -57,7 +57,7 @@ public:
     // placement was read; other keys stay as they are.
     void storePlacement(IniFile& ini) const;
     // Keeps the window in front of owner (the main window, which stays on top) while it is shown.
-    void keepInFrontOf(QWidget* owner) { m_owner = owner; }
+    void keepInFrontOf(QWidget* owner);
 
     // The drawing shown (read-only).
     const TDrawing& drawing() const { return *m_drawing; }

@@ -273,6 +273,9 @@ private slots:
         showOn(*m_form, viewFile());
         QVERIFY(m_form->windowHandle() != nullptr);
         QCOMPARE(m_form->windowHandle()->transientParent(), owner.windowHandle());
+        // X11 window managers hear of the owner only for a window of the dialog kind.
+        QCOMPARE(m_form->windowType(), Qt::Dialog);
+        QVERIFY(m_form->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
     }
 };
 
