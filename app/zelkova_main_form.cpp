@@ -632,6 +632,15 @@ void TZelkovaMainForm::readSettings()
     N10->setTitle(g_ClipFlag ? texts::N10ClipCaption : texts::N10WholeCaption);
 }
 
+void TZelkovaMainForm::setZoomerForm(TMarimoZoomerForm* zoomer)
+{
+    m_zoomerForm = zoomer;
+    if (zoomer != nullptr) {
+        zoomer->restorePlacement(m_settings);
+        zoomer->keepInFrontOf(this);
+    }
+}
+
 void TZelkovaMainForm::writeSettings()
 {
     IniFile& ini = m_settings;
@@ -657,6 +666,9 @@ void TZelkovaMainForm::writeSettings()
     ini.writeBool(u"Cad", u"useFunc1", useFunc1Flag);
     ini.writeBool(u"Cad", u"useFunc2", useFunc2Flag);
     ini.writeBool(u"Image", u"Clip", g_ClipFlag);
+    if (m_zoomerForm != nullptr) {
+        m_zoomerForm->storePlacement(ini);
+    }
     if (m_settingsReadable) {
         if (const auto saved = ini.save(settingsFilePath()); !saved) {
             reportFileProblem(texts::SettingsNotWritten, settingsFilePath(), saved.error().message);

@@ -96,7 +96,9 @@ public:
     ~TZelkovaMainForm() override;
 
     // The windows the menu commands open; created by the program start after this one.
-    void setZoomerForm(TMarimoZoomerForm* zoomer) { m_zoomerForm = zoomer; }
+    // The viewer window: it opens where the settings file placed it, in front of this window,
+    // and its placement is written with the settings.
+    void setZoomerForm(TMarimoZoomerForm* zoomer);
     TMarimoZoomerForm* zoomerForm() const { return m_zoomerForm; }
     void setSettingForm(TMarimoSettingForm* settingForm) { m_settingForm = settingForm; }
     TMarimoSettingForm* settingForm() const { return m_settingForm; }

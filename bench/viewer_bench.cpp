@@ -7,10 +7,12 @@
 //                           the cursor, off-screen repaint with the view tests, paint. "out" zooms
 //                           back out to the whole drawing, the costlier direction.
 //   PanPreview              one mouse move of a middle-button drag: the thinned preview, painted.
+//   LayerClick/FILE         one click on a check box of the layer list of layers_1000000.dxf.
 // On layers_1000000.dxf (a million layers, a hundred lines; bench/many_layers.py) the first picture
 // is the read and the filling of the layer list.
 // Targets: first picture of lines_r2000.dxf <= 1.0 s, of mixed_r2000.dxf <= 1.5 s and of
-// layers_1000000.dxf <= 1.0 s; a wheel step <= 150 ms; a pan preview frame <= 50 ms.
+// layers_1000000.dxf <= 1.0 s; a wheel step <= 150 ms; a pan preview frame <= 50 ms; a layer click
+// <= 1.0 s.
 // The folder of the drawings is ZELKOVA_BENCH_DATA (default bench/data); absent drawings are
 // skipped.
 #include <cstdio>
@@ -20,7 +22,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
@@ -175,6 +179,35 @@ void panPreview(benchmark::State& state)
     mouse(image, QEvent::MouseButtonRelease, from, Qt::MiddleButton, Qt::NoButton);
 }
 
+// One click on the check box of the first layer of a loaded drawing: the layers' visibility set
+// from the whole list, then the blink of that layer and the repaint.
+void layerClick(benchmark::State& state, const QString& path)
+{
+    TMarimoZoomerForm form;
+    form.resize(265, 148);
+    form.setDxfFullName(path);
+    form.show();
+    QCoreApplication::processEvents();
+    if (!loaded(form)) {
+        form.FormShow();
+    }
+    auto* list = form.findChild<QListWidget*>(u"CheckListBox1"_s);
+    if (!loaded(form) || list == nullptr || list->count() == 0) {
+        state.SkipWithError("the load failed");
+        return;
+    }
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(list->item(0));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    const QPoint check
+        = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+    for (auto _ : state) {
+        mouse(list->viewport(), QEvent::MouseButtonPress, check, Qt::LeftButton, Qt::LeftButton);
+        mouse(list->viewport(), QEvent::MouseButtonRelease, check, Qt::LeftButton, Qt::NoButton);
+    }
+}
+
 } // namespace
 } // namespace zelkova
 
@@ -192,6 +225,7 @@ int main(int argc, char** argv)
             {"lines_r2000.dxf", "mixed_r2000.dxf", "mixed_r2018.dxf", "layers_1000000.dxf"},
             [size](benchmark::State& state, const QString& path) { firstPicture(state, path, size); });
     }
+    bench::registerPerDrawing("viewer_bench", "LayerClick", {"layers_1000000.dxf"}, layerClick);
     if (QFileInfo::exists(QDir(bench::benchDataDir()).filePath(u"lines_r2000.dxf"_s))) {
         benchmark::RegisterBenchmark("WheelStep/in", [](benchmark::State& s) { wheelStep(s, 120); })
             ->Unit(benchmark::kMillisecond)

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStyle>
 #include <QWidget>
@@ -12,6 +14,7 @@
 #include "dxf/drawing_model.h"
 #include "dxf/load_sequence.h"
 #include "render/redraw.h"
+#include "viewer/viewer_placement.h"
 
 class QPainter;
 
@@ -46,6 +49,15 @@ public:
     // Loads and draws dxfname. Does nothing while a load runs (the progress steps let the window
     // answer meanwhile).
     void MakeDxfZoomer(const QString& dxfname);
+
+    // Where the window opens at its first show: the placement stored in the settings file, if
+    // any; otherwise half the screen, centred.
+    void restorePlacement(const IniFile& ini);
+    // Writes the window's placement into the settings file, once the window was shown or a
+    // placement was read; other keys stay as they are.
+    void storePlacement(IniFile& ini) const;
+    // Keeps the window in front of owner (the main window, which stays on top) while it is shown.
+    void keepInFrontOf(QWidget* owner);
 
     // The drawing shown (read-only).
     const TDrawing& drawing() const { return *m_drawing; }
@@ -82,6 +94,8 @@ private:
     void toggleCurrentLayer();
     void CheckListBox1DrawItem(QPainter& painter, int index, const QRect& rect, QStyle::State state);
 
+    // Sizes and places the window at its first show.
+    void placeAtFirstShow();
     // Runs FormShow once the events queued now have been handled, unless it runs before.
     void queueFormShow();
     void fillLayerList(const std::vector<LayerListItem>& layers);
@@ -102,6 +116,7 @@ private:
     void drawPickMark(int line, int circle, int arc, int text);
     // Saves the view as the previous view.
     void savePreviousView();
+    // The size of the picture, W and H of the redraw: the image's size in the screen's pixels.
     int imageWidth() const;
     int imageHeight() const;
     QPoint centrePixel() const;
@@ -147,7 +162,10 @@ private:
     bool m_showAgain = false; ///< FormShow was called while a load ran
     bool m_showPending = false; ///< a show queued its FormShow, which has not run yet
     bool m_pressDuringLoad = false; ///< a button went down on the image while a load ran
-    bool m_placed = false; ///< centred on the screen at the first show
+    bool m_placed = false; ///< placed on the screen at the first show
+    QSize m_designSize; ///< the size the window is made with
+    std::optional<ViewerPlacement> m_storedPlacement; ///< read from the settings file
+    QPointer<QWidget> m_owner; ///< the window this one stays in front of
     bool m_drawingShown = false; ///< the last load succeeded: the picture shows a drawing
     int m_wheelRemainder = 0; ///< wheel rotation short of one step, in eighths of a degree
 };

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include "app/folder_scan.h"
 #include "app/library_rules.h"
@@ -32,6 +33,7 @@
 #include "tests/app/main_form_home.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/test_data.h"
+#include "viewer/marimo_zoomer_form.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -237,6 +239,37 @@ private slots:
         QVERIFY(lines.contains(u"TopDir="_s + native(other)));
         QVERIFY(lines.contains(u"Target=ターゲット = IJCAD"_s));
         QVERIFY(lines.contains(u"clip=0"_s));
+    }
+
+    // The viewer opens where its own section of the settings file placed it, in front of the main
+    // window, and the section is written back at the end; the main window's keys are untouched.
+    void theViewerPlacementTravelsWithTheSettings()
+    {
+        const QString iniPath = home() + u'/'
+            + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + u".ini"_s;
+        writeLines(iniPath,
+            {u"[form]"_s, u"WIDTH=300"_s, u"height=330"_s, u"left=10"_s, u"TOP=$14"_s, u"[Viewer]"_s,
+                u"Left=40"_s, u"Top=50"_s, u"Width=420"_s, u"Height=260"_s, u"PanelWidth=120"_s});
+        TMarimoZoomerForm viewer;
+        TZelkovaMainForm& form = open();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.setZoomerForm(&viewer);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QCOMPARE(viewer.windowHandle()->transientParent(), form.windowHandle());
+        QCOMPARE(QRect(viewer.pos(), viewer.size()), QRect(40, 50, 420, 260));
+        viewer.move(44, 55);
+
+        close();
+        const auto content = readTextFile(iniPath);
+        QVERIFY(content.hasValue());
+        const QStringList& lines = content->lines;
+        QCOMPARE(lines.mid(0, 5),
+            (QStringList {u"[form]"_s, u"WIDTH=300"_s, u"height=330"_s, u"left=10"_s, u"TOP=20"_s}));
+        QCOMPARE(lines.mid(lines.indexOf(u"[Viewer]"_s), 6),
+            (QStringList {u"[Viewer]"_s, u"Left=44"_s, u"Top=55"_s, u"Width=420"_s, u"Height=260"_s,
+                u"PanelWidth=120"_s}));
     }
 
     void unreadableSettingsAndFolderListAreNotOverwritten()
