@@ -14,6 +14,8 @@
 //                                pid to ZELKOVA_FAKE_CONVERTER_HELPER_PID, then hangs; POSIX only)
 //   ZELKOVA_FAKE_CONVERTER_ASCII_ONLY  when set, a non-ASCII argument fails with exit code 4, as
 //                                converters that cannot take such paths do
+//   ZELKOVA_FAKE_CONVERTER_WINDOW_LOG  Windows only: every run appends "shown" or "hidden" to this
+//                                file, as its starter asked its window to be
 //
 // A wrong argument ends the run with a line on the error output and exit code 2.
 #include <chrono>
@@ -26,7 +28,11 @@
 #include <thread>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -74,11 +80,49 @@ bool writeFile(const fs::path& path, const std::string& bytes)
     return static_cast<bool>(out);
 }
 
+#ifdef _WIN32
+// The arguments in UTF-8, as on Linux: main's arguments are in the ANSI code page, which cannot
+// hold every file name.
+std::vector<std::string> utf8Arguments()
+{
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 1; wide != nullptr && i < count; ++i) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string argument(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), size, nullptr, nullptr);
+        argument.pop_back(); // the terminator
+        arguments.push_back(argument);
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+void logWindowState()
+{
+    const std::string log = environment("ZELKOVA_FAKE_CONVERTER_WINDOW_LOG");
+    if (log.empty()) {
+        return;
+    }
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    const bool hidden = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 && startup.wShowWindow == SW_HIDE;
+    std::ofstream(log, std::ios::app | std::ios::binary) << (hidden ? "hidden" : "shown") << '\n';
+}
+#endif
+
 } // namespace
 
-int main(int argc, char** argv)
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv)
 {
+#ifdef _WIN32
+    const std::vector<std::string> arguments = utf8Arguments();
+    logWindowState();
+#else
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+#endif
     const std::string log = environment("ZELKOVA_FAKE_CONVERTER_LOG");
     if (!log.empty()) {
         std::ofstream out(log, std::ios::app | std::ios::binary);

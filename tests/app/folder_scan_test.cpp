@@ -39,6 +39,8 @@ struct RemovedAtEnd {
     }
 };
 
+#ifndef _WIN32
+// File names are bytes here and need not be UTF-8 (on Windows they are UTF-16, with no such case).
 // A name that is not valid UTF-8: "a", 0xFF, 0x93 0xFA (Shift-JIS), ".dwg".
 const std::string BadName = std::string("a\xff\x93\xfa") + ".dwg";
 
@@ -57,6 +59,7 @@ TEST(NativeNames, UndecodableBytesRoundTrip)
         EXPECT_EQ(nativePathOf(nameFromNative(fs::path(bytes))).native(), bytes);
     }
 }
+#endif
 
 TEST(FolderScan, FindsFoldersThatDirectlyHoldDrawings)
 {
@@ -69,8 +72,14 @@ TEST(FolderScan, FindsFoldersThatDirectlyHoldDrawings)
     touch(top / "x" / "y" / "b.dwg");
     touch(top / "x" / "note.dwgx");
     fs::create_directories(top / "empty");
-    touch(top / "日本語" / "c.dwg");
+    touch(top / fs::path(u8"日本語") / "c.dwg");
+    QStringList expectedFilled {u"x/y"_s, u"日本語"_s};
+    qsizetype expectedFolders = 5; // x, x/y, empty, 日本語 and named.dwg
+#ifndef _WIN32
     touch(top / (std::string("bad\xff")) / "d.dwg");
+    expectedFilled.prepend(QString::fromUtf16(u"bad\xDCFF"));
+    ++expectedFolders; // and bad
+#endif
     touch(top / "named.dwg" / "e.txt"); // a folder whose name ends in .dwg is no drawing
 
     qint64 calls = 0;
@@ -80,8 +89,8 @@ TEST(FolderScan, FindsFoldersThatDirectlyHoldDrawings)
     EXPECT_EQ(scan.topFiles, QStringList {u"top.DWG"_s});
     QStringList filled = scan.filledFolders;
     filled.sort();
-    EXPECT_EQ(filled, (QStringList {QString::fromUtf16(u"bad\xDCFF"), u"x/y"_s, u"日本語"_s}));
-    EXPECT_EQ(scan.folders.size(), 6); // x, x/y, empty, 日本語, bad and named.dwg
+    EXPECT_EQ(filled, expectedFilled);
+    EXPECT_EQ(scan.folders.size(), expectedFolders);
     (void)calls;
 
     const auto files = listFilesWithExtension(temp.path(), u".dwg"_s);
@@ -91,6 +100,7 @@ TEST(FolderScan, FindsFoldersThatDirectlyHoldDrawings)
     EXPECT_FALSE(scanFolderTree(temp.path() + u"/missing/"_s, u".dwg"_s, u'/').topListed);
 }
 
+#ifndef _WIN32
 TEST(FolderScan, UnreadableFolderIsSkippedAndTheWalkGoesOn)
 {
     QTemporaryDir temp;
@@ -133,6 +143,7 @@ TEST(FolderScan, FileWithUndecodableNameOpens)
     EXPECT_EQ(cellPictureForFile(path, QSize(43, 43), 0, true), expected);
     EXPECT_NE(expected, DrawDwgImage(QString(), QSize(43, 43), 0, true));
 }
+#endif
 
 } // namespace
 } // namespace zelkova
