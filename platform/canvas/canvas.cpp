@@ -146,6 +146,7 @@ Canvas::Canvas(QImage& image)
     : m_image(image)
     , m_width(image.width())
     , m_height(image.height())
+    , m_bandBottom(image.height())
     , m_dashes(&dashesOf(PenStyle::Solid))
 {
     if (m_image.format() != QImage::Format_RGB32) {
@@ -154,12 +155,56 @@ Canvas::Canvas(QImage& image)
     // Detach before the painter starts, so that both write the same rows.
     m_bits = m_image.bits();
     m_bytesPerLine = m_image.bytesPerLine();
+    beginPainting();
+}
+
+Canvas::Canvas(Canvas& whole, int top, int bottom)
+    : m_bandImage(whole.m_bits, whole.m_width, whole.m_height, whole.m_bytesPerLine, QImage::Format_RGB32)
+    , m_image(m_bandImage)
+    , m_width(whole.m_width)
+    , m_height(whole.m_height)
+    , m_bandTop(std::clamp(top, 0, whole.m_height))
+    , m_bandBottom(std::clamp(bottom, m_bandTop, whole.m_height))
+    , m_posX(whole.m_posX)
+    , m_posY(whole.m_posY)
+    , m_dashPosition(whole.m_dashPosition)
+{
+    takeStateOf(whole);
+    // The image was made over whole's pixels, which it does not own: bits() shares them.
+    m_bits = m_image.bits();
+    m_bytesPerLine = m_image.bytesPerLine();
+    beginPainting();
+    if (m_painter.isActive()) {
+        m_painter.setClipRect(QRect(0, m_bandTop, m_width, m_bandBottom - m_bandTop));
+    }
+}
+
+void Canvas::beginPainting()
+{
     if (m_image.isNull()) {
         return; // nothing to draw on; every drawing call falls outside
     }
     m_painter.begin(&m_image);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+void Canvas::takeStateOf(const Canvas& other)
+{
+    m_penColor = other.m_penColor;
+    m_penRgb = other.m_penRgb;
+    m_penWidth = other.m_penWidth;
+    m_penStyle = other.m_penStyle;
+    m_penMode = other.m_penMode;
+    m_dashes = other.m_dashes;
+    m_penDirty = true;
+    m_brushColor = other.m_brushColor;
+    m_brushStyle = other.m_brushStyle;
+    if (!(m_font == other.m_font)) {
+        m_font = other.m_font;
+        m_fontDirty = true;
+    }
+    m_fontColor = other.m_fontColor;
 }
 
 Canvas::~Canvas()
@@ -305,18 +350,21 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
     const qint64 minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const qint64 majorStart = xMajor ? x1 : y1;
     const qint64 minorStart = xMajor ? y1 : x1;
-    const qint64 majorLimit = xMajor ? m_width : m_height;
-    const qint64 minorLimit = xMajor ? m_height : m_width;
+    // The pixels that may be written: the image's columns, the band's rows.
+    const qint64 majorLow = xMajor ? 0 : m_bandTop;
+    const qint64 majorHigh = xMajor ? m_width : m_bandBottom;
+    const qint64 minorLow = xMajor ? m_bandTop : 0;
+    const qint64 minorHigh = xMajor ? m_bandBottom : m_width;
 
     // The range of i whose major coordinate is inside.
     qint64 first = 0;
     qint64 last = n - 1;
     if (majorStep > 0) {
-        first = std::max(first, -majorStart);
-        last = std::min(last, majorLimit - 1 - majorStart);
+        first = std::max(first, majorLow - majorStart);
+        last = std::min(last, majorHigh - 1 - majorStart);
     } else {
-        first = std::max(first, majorStart - (majorLimit - 1));
-        last = std::min(last, majorStart);
+        first = std::max(first, majorStart - (majorHigh - 1));
+        last = std::min(last, majorStart - majorLow);
     }
     const std::vector<bool>& dashes = *m_dashes;
     const std::size_t dashCount = dashes.size();
@@ -341,7 +389,7 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
                 = dashCount == 0 ? 0 : (m_dashPosition + static_cast<std::size_t>(first)) % dashCount;
             for (qint64 i = first; i <= last; ++i) {
                 const qint64 m = minorStart + minorStep * quotient;
-                if (m >= 0 && m < minorLimit && (dashCount == 0 || dashes[dash])) {
+                if (m >= minorLow && m < minorHigh && (dashCount == 0 || dashes[dash])) {
                     const qint64 major = majorStart + majorStep * i;
                     apply(reinterpret_cast<quint32*>(m_bits) + major * pixelStep + m * minorPixelStep);
                 }
@@ -552,7 +600,7 @@ void Canvas::ellipticArc(double cx, double cy, double rx, double ry, double star
         if (points.size() == 1) {
             // An arc that rounds to one pixel still shows that pixel.
             const QPoint p = points.front();
-            if (p.x() >= 0 && p.y() >= 0 && p.x() < m_width && p.y() < m_height) {
+            if (inBand(p.x(), p.y())) {
                 plot(p.x(), p.y(), m_penRgb);
             }
         } else if (m_penWidth == 1) {
@@ -563,8 +611,7 @@ void Canvas::ellipticArc(double cx, double cy, double rx, double ry, double star
             const QPoint end = points.back();
             const std::vector<bool>& dashes = *m_dashes;
             const bool dashOn = dashes.empty() || dashes[m_dashPosition % dashes.size()];
-            if (end != points.front() && dashOn && end.x() >= 0 && end.y() >= 0 && end.x() < m_width
-                && end.y() < m_height) {
+            if (end != points.front() && dashOn && inBand(end.x(), end.y())) {
                 plot(end.x(), end.y(), m_penRgb);
             }
         } else if (m_painter.isActive()) {
@@ -671,6 +718,9 @@ void Canvas::textOut(int x, int y, const QString& text)
         return;
     }
     prepareFont();
+    if ((m_bandTop > 0 || m_bandBottom < m_height) && !reachesBand(y, text)) {
+        return;
+    }
     m_painter.save();
     m_painter.setCompositionMode(compositionOf(m_penMode));
     m_painter.translate(x, y);
@@ -692,9 +742,22 @@ void Canvas::textOut(int x, int y, const QString& text)
     m_penDirty = true;
 }
 
+bool Canvas::reachesBand(int y, const QString& text)
+{
+    // The cell widened by a cell on every side holds what the glyphs draw, turned any way about
+    // its corner; only marks (accents stacked on a letter) may reach further.
+    const double reach
+        = std::hypot(m_fontScaleX * (referenceAdvance(text) + m_fontCell), m_fontScaleY * 2.0 * m_fontCell)
+        + 2.0;
+    if (y + reach >= m_bandTop && y - reach < m_bandBottom) {
+        return true;
+    }
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate() || c.isMark(); });
+}
+
 void Canvas::setPixel(int x, int y, ScreenColor color)
 {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+    if (!inBand(x, y)) {
         return;
     }
     plot(x, y, toRgb(color));

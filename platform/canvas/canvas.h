@@ -54,12 +54,21 @@ public:
     // Format_RGB32 is converted to it first. Pen: white, width 1,
     // solid, copy; brush: white, solid; font: defaultCanvasFontFace(), black.
     explicit Canvas(QImage& image);
+    // A canvas on the pixels of whole that writes only the rows from top to bottom - 1 and leaves
+    // the rest alone. Everything else is worked out over the whole image, so that the rows it
+    // writes come out as whole would draw them; it starts with whole's pen, brush, font and place
+    // in the dash pattern. Canvases of bands that do not overlap may draw at the same time, each
+    // on a thread of its own, while whole draws nothing.
+    Canvas(Canvas& whole, int top, int bottom);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
     int width() const { return m_width; }
     int height() const { return m_height; }
+    // The rows that drawing may change: from bandTop() to bandBottom() - 1 (all of them unless a band).
+    int bandTop() const { return m_bandTop; }
+    int bandBottom() const { return m_bandBottom; }
 
     ScreenColor penColor() const { return m_penColor; }
     void setPenColor(ScreenColor color);
@@ -83,8 +92,12 @@ public:
     ScreenColor fontColor() const { return m_fontColor; }
     void setFontColor(ScreenColor color);
 
-    // Sets the current position.
+    // Sets the current position and starts the dash pattern afresh.
     void moveTo(int x, int y);
+    // Starts the dash pattern afresh, as moveTo does, for a line that is left out.
+    void restartDashes() { m_dashPosition = 0; }
+    // Takes the pen, brush and font of other (a band drawn in this canvas's place).
+    void takeStateOf(const Canvas& other);
     // Draws from the current position to (x, y), leaving out the end pixel, so that a chain of
     // lines covers every pixel once; the end becomes the current position. Coordinates may lie
     // far outside the image: the line is clipped before it is drawn.
@@ -119,15 +132,22 @@ private:
     void drawSegment(double x1, double y1, double x2, double y2);
     void rasterizeLine(int x1, int y1, int x2, int y2);
     void plot(int x, int y, quint32 rgb);
+    bool inBand(int x, int y) const { return x >= 0 && x < m_width && y >= m_bandTop && y < m_bandBottom; }
+    void beginPainting();
     void prepareFont();
+    // Whether text written at row y with the selected font may set a pixel in the band's rows.
+    bool reachesBand(int y, const QString& text);
     double referenceAdvance(const QString& text);
     struct TextGlyphs;
     const TextGlyphs* glyphsOf(const QString& text);
 
+    QImage m_bandImage; // a band's own image over whole's pixels: a painter per image
     QImage& m_image;
     QPainter m_painter;
     int m_width = 0;
     int m_height = 0;
+    int m_bandTop = 0;
+    int m_bandBottom = 0;
 
     ScreenColor m_penColor = colors::White;
     int m_penWidth = 1;
