@@ -171,7 +171,7 @@ struct WalkResult {
 // Every band walks the same entities in the same order and takes the same decisions (filters,
 // budgets); what a band leaves out is only what cannot set a pixel in its rows, and only where
 // leaving it out changes nothing that is drawn later (a dashed pen's place in its pattern runs
-// on from curve to curve, so dashed lines and curves are always drawn). The drawing is only
+// on from curve to curve, so dashed circles and arcs are always drawn). The drawing is only
 // read: the arcs whose end angle is to be turned by 360 degrees are collected when asked for.
 class RedrawWalk {
 public:
@@ -201,7 +201,11 @@ public:
         SegmentWorkBudget segmentBudget(m_segmentWork, m_imageWidth, m_imageHeight);
         const bool thinPen = m_penWidth <= 1;
 
+        // A line starts the dash pattern afresh, so a line left out changes nothing for the next
+        // line; only the last one's place in the pattern runs on into the curves. When that one
+        // was left out it is drawn after all (which sets no pixel in these rows).
         const auto& lines = m_drawing.LineAry;
+        const TAcadLineBlk* lastLeftOut = nullptr;
         for (std::size_t i = 0; i < lines.size(); i += step) {
             prefetchRecord(lines, i + PrefetchSteps * step, &TAcadLineBlk::st);
             const TAcadLineBlk& line = lines[i];
@@ -213,14 +217,15 @@ public:
             if (!segmentBudget.take(std::hypot(line.ed.x - line.st.x, line.ed.y - line.st.y) / m_o)) {
                 continue;
             }
-            const bool dashed = thinPen && line.PenStyle != PenStyle::Solid;
-            if (!dashed && rows.misses(std::min(line.st.y, line.ed.y), std::max(line.st.y, line.ed.y))) {
-                canvas.restartDashes(); // as the line's moveTo would
+            if (rows.misses(std::min(line.st.y, line.ed.y), std::max(line.st.y, line.ed.y))) {
+                lastLeftOut = &line;
                 continue;
             }
-            DrawSegment(canvas, m_centrePixel, m_o, relativeTo(line.st, m_centre),
-                relativeTo(line.ed, m_centre), 1.0, 1.0, 0.0, m_filter.colourOf(line.PenColor), m_penWidth,
-                line.PenStyle);
+            lastLeftOut = nullptr;
+            drawLine(canvas, line);
+        }
+        if (lastLeftOut != nullptr) {
+            drawLine(canvas, *lastLeftOut);
         }
 
         const auto& circles = m_drawing.CircleAry;
@@ -290,6 +295,12 @@ public:
     }
 
 private:
+    void drawLine(Canvas& canvas, const TAcadLineBlk& line) const
+    {
+        DrawSegment(canvas, m_centrePixel, m_o, relativeTo(line.st, m_centre), relativeTo(line.ed, m_centre),
+            1.0, 1.0, 0.0, m_filter.colourOf(line.PenColor), m_penWidth, line.PenStyle);
+    }
+
     // The rows of a canvas's band as drawing y coordinates: what lies wholly above or below them
     // (with a margin for rounding and the pen's width) cannot set a pixel there.
     class Rows {

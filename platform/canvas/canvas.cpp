@@ -18,21 +18,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-constexpr double TwoPi = 6.283185307179586;
-
-// Pixel coordinates within this bound go to the rasteriser as they are; beyond it a line is
-// clipped to the image first, so that no coordinate overflows the rasteriser's fixed point.
-constexpr double SafeCoordinate = 16384.0;
-
 // Texts are laid out with the face at this pixel size and scaled to the requested cell.
 constexpr int ReferencePixelSize = 256;
-
-// Largest distance in pixels by which the chords of a tessellated arc may leave the curve.
-constexpr double ArcTolerance = 0.25;
-
-// An upper bound for the chords of one arc; only reached by wild input.
-constexpr int MaxArcChords = 1 << 20;
 
 QColor toQColor(ScreenColor color)
 {
@@ -85,11 +72,6 @@ quint32 toRgb(ScreenColor color)
     return static_cast<quint32>((redOf(color) << 16) | (greenOf(color) << 8) | blueOf(color));
 }
 
-bool isSafe(double x, double y)
-{
-    return std::abs(x) <= SafeCoordinate && std::abs(y) <= SafeCoordinate;
-}
-
 // Clips the segment to the rectangle [xmin, xmax] x [ymin, ymax] (Liang-Barsky); false when
 // nothing of it lies inside.
 bool clipSegment(
@@ -127,12 +109,6 @@ bool clipSegment(
     x2 = nx2;
     y2 = ny2;
     return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
-}
-
-// The angle of the ray from (cx, cy) to (x, y), counter-clockwise as seen on the screen.
-double screenAngle(double cx, double cy, double x, double y)
-{
-    return std::atan2(-(y - cy), x - cx);
 }
 
 } // namespace
@@ -484,139 +460,6 @@ void Canvas::rectangle(int left, int top, int right, int bottom)
         rasterizeLine(left, bottom - 1, left, top);
     } else {
         m_painter.drawRect(QRect(left, top, w - 1, h - 1));
-    }
-}
-
-void Canvas::arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
-{
-    const double cx = (static_cast<double>(left) + right) / 2.0;
-    const double cy = (static_cast<double>(top) + bottom) / 2.0;
-    const double rx = std::abs(static_cast<double>(right) - left) / 2.0;
-    const double ry = std::abs(static_cast<double>(bottom) - top) / 2.0;
-    // The radial points give rays; on an ellipse the ray's angle maps to the curve's parameter.
-    const auto parameterOf = [&](int x, int y) {
-        const double a = screenAngle(cx, cy, x, y);
-        return std::atan2(rx * std::sin(a), ry * std::cos(a));
-    };
-    const double start = parameterOf(xStart, yStart);
-    double sweep = TwoPi;
-    if (xStart != xEnd || yStart != yEnd) {
-        sweep = parameterOf(xEnd, yEnd) - start;
-        while (sweep <= 0.0) {
-            sweep += TwoPi;
-        }
-        while (sweep > TwoPi) {
-            sweep -= TwoPi;
-        }
-    }
-    ellipticArc(cx, cy, rx, ry, start, sweep);
-}
-
-void Canvas::ellipticArc(double cx, double cy, double rx, double ry, double startAngle, double sweep)
-{
-    rx = std::abs(rx);
-    ry = std::abs(ry);
-    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx) || !std::isfinite(ry)
-        || !std::isfinite(startAngle) || !(sweep > 0.0)) {
-        return;
-    }
-    sweep = std::min(sweep, TwoPi);
-    const double margin = m_penWidth + 2.0;
-    const double xmin = -margin;
-    const double ymin = -margin;
-    const double xmax = m_width - 1 + margin;
-    const double ymax = m_height - 1 + margin;
-    if (cx + rx < xmin || cx - rx > xmax || cy + ry < ymin || cy - ry > ymax) {
-        return;
-    }
-
-    // The parameter ranges to draw: the whole arc, or for a large circle only the part that
-    // passes through the image (at most four ranges). They are held in place, and the chord ends
-    // in the canvas's buffers: a large drawing has hundreds of thousands of arcs of two or three
-    // chords, and a heap allocation costs about as much as such an arc's pixels.
-    QVarLengthArray<std::pair<double, double>, 4> ranges {{startAngle, sweep}};
-    const double radius = std::max(rx, ry);
-    if (rx == ry && radius > 1024.0) {
-        const double nearX = std::clamp(cx, xmin, xmax);
-        const double nearY = std::clamp(cy, ymin, ymax);
-        const double farX = std::max(std::abs(cx - xmin), std::abs(cx - xmax));
-        const double farY = std::max(std::abs(cy - ymin), std::abs(cy - ymax));
-        if (std::hypot(cx - nearX, cy - nearY) > radius + 1.0 || std::hypot(farX, farY) < radius - 1.0) {
-            return; // the circle passes beside the image or around it
-        }
-        if (nearX != cx || nearY != cy) {
-            // Seen from a centre outside it, the image spans less than half a turn.
-            const double ref = screenAngle(cx, cy, (xmin + xmax) / 2.0, (ymin + ymax) / 2.0);
-            double lo = 0.0;
-            double hi = 0.0;
-            for (const auto& [x, y] : {std::pair {xmin, ymin}, std::pair {xmax, ymin}, std::pair {xmin, ymax},
-                     std::pair {xmax, ymax}}) {
-                const double d = std::remainder(screenAngle(cx, cy, x, y) - ref, TwoPi);
-                lo = std::min(lo, d);
-                hi = std::max(hi, d);
-            }
-            ranges.clear();
-            double windowStart = std::remainder(ref + lo - startAngle, TwoPi) + startAngle - TwoPi;
-            const double windowLength = hi - lo;
-            for (int k = 0; k < 4; ++k, windowStart += TwoPi) {
-                const double a = std::max(windowStart, startAngle);
-                const double b = std::min(windowStart + windowLength, startAngle + sweep);
-                if (b > a) {
-                    ranges.emplace_back(a, b - a);
-                }
-            }
-        }
-    }
-
-    const double step = radius > ArcTolerance ? 2.0 * std::acos(1.0 - ArcTolerance / radius) : Pi;
-    std::vector<QPoint>& points = m_arcPoints;
-    std::vector<std::pair<double, double>>& exact = m_arcExact;
-    for (const auto& [from, length] : ranges) {
-        const int chords = std::clamp(static_cast<int>(std::ceil(length / step)), 1, MaxArcChords);
-        points.clear();
-        bool safe = true;
-        exact.clear();
-        exact.reserve(static_cast<std::size_t>(chords) + 1);
-        for (int i = 0; i <= chords; ++i) {
-            const double t = from + length * i / chords;
-            const double x = cx + rx * std::cos(t);
-            const double y = cy - ry * std::sin(t);
-            safe = safe && isSafe(x, y);
-            exact.emplace_back(x, y);
-        }
-        if (!safe) {
-            for (std::size_t i = 1; i < exact.size(); ++i) {
-                drawSegment(exact[i - 1].first, exact[i - 1].second, exact[i].first, exact[i].second);
-            }
-            continue;
-        }
-        for (const auto& [x, y] : exact) {
-            const QPoint p(roundHalfEven(x), roundHalfEven(y));
-            if (points.empty() || points.back() != p) {
-                points.push_back(p);
-            }
-        }
-        applyPen();
-        if (points.size() == 1) {
-            // An arc that rounds to one pixel still shows that pixel.
-            const QPoint p = points.front();
-            if (inBand(p.x(), p.y())) {
-                plot(p.x(), p.y(), m_penRgb);
-            }
-        } else if (m_penWidth == 1) {
-            for (std::size_t i = 1; i < points.size(); ++i) {
-                rasterizeLine(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y());
-            }
-            // An open arc shows both of its ends; a closed one has drawn its end as its start.
-            const QPoint end = points.back();
-            const std::vector<bool>& dashes = *m_dashes;
-            const bool dashOn = dashes.empty() || dashes[m_dashPosition % dashes.size()];
-            if (end != points.front() && dashOn && inBand(end.x(), end.y())) {
-                plot(end.x(), end.y(), m_penRgb);
-            }
-        } else if (m_painter.isActive()) {
-            m_painter.drawPolyline(points.data(), static_cast<int>(points.size()));
-        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "platform/base/pen_style.h"
 #include "platform/base/screen_color.h"
+#include "platform/canvas/arc_chord_cache.h"
 
 // A drawing surface with the habits of a Windows GDI device context: a pen with colour, width,
 // style and a raster mode, a brush, a current position for MoveTo/LineTo, arcs given by a bounding
@@ -128,9 +130,19 @@ public:
     void setPixel(int x, int y, ScreenColor color);
 
 private:
+    // Pixel coordinates within this bound go to the rasteriser as they are; beyond it a line is
+    // clipped to the image first, so that no coordinate overflows the rasteriser's fixed point.
+    static constexpr double SafeCoordinate = 16384.0;
+    static bool isSafe(double x, double y)
+    {
+        return std::abs(x) <= SafeCoordinate && std::abs(y) <= SafeCoordinate;
+    }
+
     void applyPen();
     void drawSegment(double x1, double y1, double x2, double y2);
     void rasterizeLine(int x1, int y1, int x2, int y2);
+    bool arcMissesImage(double cx, double cy, double rx, double ry) const;
+    void drawChordChain();
     void plot(int x, int y, quint32 rgb);
     bool inBand(int x, int y) const { return x >= 0 && x < m_width && y >= m_bandTop && y < m_bandBottom; }
     void beginPainting();
@@ -187,6 +199,7 @@ private:
     // drawing one allocates nothing.
     std::vector<std::pair<double, double>> m_arcExact;
     std::vector<QPoint> m_arcPoints;
+    ArcChordCache m_arcChords;
 };
 
 } // namespace zelkova
