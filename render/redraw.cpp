@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -167,6 +168,30 @@ struct WalkResult {
     std::size_t segmentsSkipped = 0;
 };
 
+// The rows of a canvas's band as drawing y coordinates: what lies wholly above or below them
+// (with a margin for rounding and the pen's width) cannot set a pixel there.
+class Rows {
+public:
+    Rows() = default; // no rows left out
+    Rows(const Canvas& canvas, const TAcadPoint& centre, double o, QPoint centrePixel, int penWidth)
+    {
+        if (canvas.bandTop() == 0 && canvas.bandBottom() == canvas.height()) {
+            return; // the whole image: nothing is left out
+        }
+        const double margin = std::max(penWidth, 1) + 2.0;
+        // Pixel row r shows the drawing's y = centre.y - (r - centrePixel.y) * o.
+        m_lowest = centre.y - (canvas.bandBottom() - 1 + margin - centrePixel.y()) * o;
+        m_highest = centre.y - (canvas.bandTop() - margin - centrePixel.y()) * o;
+    }
+
+    // Whether drawing y from low to high lies wholly outside the rows; false for NaN.
+    bool misses(double low, double high) const { return high < m_lowest || low > m_highest; }
+
+private:
+    double m_lowest = -std::numeric_limits<double>::infinity();
+    double m_highest = std::numeric_limits<double>::infinity();
+};
+
 // One redraw's walk over the four tables, into the whole image or into one band of its rows.
 // Every band walks the same entities in the same order and takes the same decisions (filters,
 // budgets); what a band leaves out is only what cannot set a pixel in its rows, and only where
@@ -193,14 +218,52 @@ public:
     {
     }
 
-    WalkResult run(Canvas& canvas, std::vector<std::size_t>* arcsToTurn) const
+    // The circles and arcs in one sequence, circles first: their number, and the two halves that
+    // two threads record side by side.
+    std::size_t curveCount() const { return m_drawing.CircleAry.size() + m_drawing.ArcAry.size(); }
+
+    // Draws the whole walk into canvas. curves, when given, holds the recordings of the circles
+    // and arcs in order (each made by record()), drawn in place of the walk over them.
+    WalkResult run(Canvas& canvas, std::vector<std::size_t>* arcsToTurn,
+        std::initializer_list<const CanvasRecording*> curves = {}, int curvesCounted = 0) const
     {
         Rows rows(canvas, m_centre, m_o, m_centrePixel, m_penWidth);
         WalkResult result;
-        const std::size_t step = m_fast ? 2 : 1;
         SegmentWorkBudget segmentBudget(m_segmentWork, m_imageWidth, m_imageHeight);
-        const bool thinPen = m_penWidth <= 1;
+        drawLines(canvas, rows, segmentBudget, result);
+        const auto take = [&segmentBudget](double pixels) {
+            return segmentBudget.take(pixels);
+        };
+        if (curves.size() == 0) {
+            result.count += walkCurves(canvas, rows, 0, curveCount(), arcsToTurn, take);
+        } else {
+            for (const CanvasRecording* recording : curves) {
+                canvas.replay(*recording, take);
+            }
+            result.count += curvesCounted;
+        }
+        result.segmentsSkipped = segmentBudget.skipped;
+        if (!m_fast) {
+            drawTexts(canvas, result);
+        }
+        return result;
+    }
 
+    // Records the circles and arcs from..to - 1 of the curve sequence on recorder, each after a
+    // mark holding the pixels it costs, and returns how many passed the filters.
+    int record(Canvas& recorder, std::size_t from, std::size_t to, std::vector<std::size_t>* arcsToTurn) const
+    {
+        return walkCurves(recorder, Rows(), from, to, arcsToTurn, [&recorder](double pixels) {
+            recorder.recordMark(pixels);
+            return true;
+        });
+    }
+
+private:
+    void drawLines(
+        Canvas& canvas, const Rows& rows, SegmentWorkBudget& segmentBudget, WalkResult& result) const
+    {
+        const std::size_t step = m_fast ? 2 : 1;
         // A line starts the dash pattern afresh, so a line left out changes nothing for the next
         // line; only the last one's place in the pattern runs on into the curves. When that one
         // was left out it is drawn after all (which sets no pixel in these rows).
@@ -227,17 +290,33 @@ public:
         if (lastLeftOut != nullptr) {
             drawLine(canvas, *lastLeftOut);
         }
+    }
+
+    // Walks the circles and arcs from..to - 1 of the curve sequence (every other one in the fast
+    // preview), asking take(pixels) of each that passes the filters whether it is drawn; returns
+    // how many passed.
+    template <typename Take>
+    int walkCurves(Canvas& canvas, const Rows& rows, std::size_t from, std::size_t to,
+        std::vector<std::size_t>* arcsToTurn, Take&& take) const
+    {
+        const std::size_t step = m_fast ? 2 : 1;
+        const bool thinPen = m_penWidth <= 1;
+        const auto firstOf = [step](std::size_t index) {
+            return (index + step - 1) / step * step;
+        };
+        int count = 0;
 
         const auto& circles = m_drawing.CircleAry;
-        for (std::size_t i = 0; i < circles.size(); i += step) {
+        const std::size_t circlesEnd = std::min(to, circles.size());
+        for (std::size_t i = firstOf(std::min(from, circles.size())); i < circlesEnd; i += step) {
             prefetchRecord(circles, i + PrefetchSteps * step, &TCircleBlk::center);
             const TCircleBlk& circle = circles[i];
             if (circle.code60 != 0 || circle.code67 != 0
                 || !m_filter.passes(circle.layindex, [&] { return CircleInView(circle, m_view); })) {
                 continue;
             }
-            ++result.count;
-            if (!segmentBudget.take(TwoPi * circle.hankei / m_o)) {
+            ++count;
+            if (!take(TwoPi * circle.hankei / m_o)) {
                 continue;
             }
             const bool dashed = thinPen && circle.PenStyle != PenStyle::Solid;
@@ -249,14 +328,16 @@ public:
         }
 
         const auto& arcs = m_drawing.ArcAry;
-        for (std::size_t i = 0; i < arcs.size(); i += step) {
+        const std::size_t arcsFrom = from > circles.size() ? from - circles.size() : 0;
+        const std::size_t arcsEnd = std::min(to > circles.size() ? to - circles.size() : 0, arcs.size());
+        for (std::size_t i = firstOf(arcsFrom); i < arcsEnd; i += step) {
             prefetchRecord(arcs, i + PrefetchSteps * step, &TArcBlk::center);
             const TArcBlk& arc = arcs[i];
             if (arc.code60 != 0 || arc.code67 != 0
                 || !m_filter.passes(arc.layindex, [&] { return ArcInView(arc, m_view); })) {
                 continue;
             }
-            ++result.count;
+            ++count;
             double end = arc.ed;
             if (arc.st > end) {
                 end += 360.0;
@@ -264,7 +345,7 @@ public:
                     arcsToTurn->push_back(i);
                 }
             }
-            if (!segmentBudget.take((end - arc.st) * DegToRad * arc.hankei / m_o)) {
+            if (!take((end - arc.st) * DegToRad * arc.hankei / m_o)) {
                 continue;
             }
             const bool chord = std::abs(end - arc.st) <= ChordArcDegrees;
@@ -286,43 +367,14 @@ public:
                     1.0, 0.0, colour, m_penWidth, arc.PenStyle);
             }
         }
-
-        result.segmentsSkipped = segmentBudget.skipped;
-        if (!m_fast) {
-            drawTexts(canvas, result);
-        }
-        return result;
+        return count;
     }
 
-private:
     void drawLine(Canvas& canvas, const TAcadLineBlk& line) const
     {
         DrawSegment(canvas, m_centrePixel, m_o, relativeTo(line.st, m_centre), relativeTo(line.ed, m_centre),
             1.0, 1.0, 0.0, m_filter.colourOf(line.PenColor), m_penWidth, line.PenStyle);
     }
-
-    // The rows of a canvas's band as drawing y coordinates: what lies wholly above or below them
-    // (with a margin for rounding and the pen's width) cannot set a pixel there.
-    class Rows {
-    public:
-        Rows(const Canvas& canvas, const TAcadPoint& centre, double o, QPoint centrePixel, int penWidth)
-        {
-            if (canvas.bandTop() == 0 && canvas.bandBottom() == canvas.height()) {
-                return; // the whole image: nothing is left out
-            }
-            const double margin = std::max(penWidth, 1) + 2.0;
-            // Pixel row r shows the drawing's y = centre.y - (r - centrePixel.y) * o.
-            m_lowest = centre.y - (canvas.bandBottom() - 1 + margin - centrePixel.y()) * o;
-            m_highest = centre.y - (canvas.bandTop() - margin - centrePixel.y()) * o;
-        }
-
-        // Whether drawing y from low to high lies wholly outside the rows; false for NaN.
-        bool misses(double low, double high) const { return high < m_lowest || low > m_highest; }
-
-    private:
-        double m_lowest = -std::numeric_limits<double>::infinity();
-        double m_highest = std::numeric_limits<double>::infinity();
-    };
 
     void drawTexts(Canvas& canvas, WalkResult& result) const
     {
@@ -407,7 +459,40 @@ int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& 
     if (split > canvas.bandTop() && split < canvas.bandBottom()) {
         Canvas upper(canvas, canvas.bandTop(), split);
         Canvas lower(canvas, split, canvas.bandBottom());
-        runSideBySide([&] { walk.run(lower, nullptr); }, [&] { result = walk.run(upper, &arcsToTurn); });
+        // The circles' and arcs' chords cost more to work out than to draw, and a band cannot
+        // leave out a dashed one (its place in the pattern runs on): they are worked out once,
+        // half on each thread, and both bands draw the two recordings.
+        CanvasRecording firstHalf;
+        CanvasRecording secondHalf;
+        int curvesCounted = 0;
+        if (penWidth <= 1 && walk.curveCount() > 0) {
+            Canvas firstRecorder(canvas, 0, 0);
+            Canvas secondRecorder(canvas, 0, 0);
+            firstRecorder.recordInto(&firstHalf);
+            secondRecorder.recordInto(&secondHalf);
+            const std::size_t middle = walk.curveCount() / 2;
+            std::vector<std::size_t> secondTurned;
+            int secondCounted = 0;
+            runSideBySide(
+                [&] {
+                    secondCounted = walk.record(secondRecorder, middle, walk.curveCount(), &secondTurned);
+                },
+                [&] { curvesCounted = walk.record(firstRecorder, 0, middle, &arcsToTurn); });
+            curvesCounted += secondCounted;
+            arcsToTurn.insert(arcsToTurn.end(), secondTurned.begin(), secondTurned.end());
+        }
+        if (curvesCounted > 0 && firstHalf.complete() && secondHalf.complete()) {
+            runSideBySide(
+                [&] {
+                    walk.run(lower, nullptr, {&firstHalf, &secondHalf}, curvesCounted);
+                },
+                [&] {
+                    result = walk.run(upper, nullptr, {&firstHalf, &secondHalf}, curvesCounted);
+                });
+        } else {
+            arcsToTurn.clear();
+            runSideBySide([&] { walk.run(lower, nullptr); }, [&] { result = walk.run(upper, &arcsToTurn); });
+        }
         canvas.takeStateOf(upper);
     } else {
         result = walk.run(canvas, &arcsToTurn);

@@ -274,6 +274,9 @@ void Canvas::applyPen()
 
 void Canvas::drawSegment(double x1, double y1, double x2, double y2)
 {
+    if (recordingUnkept()) {
+        return;
+    }
     if (!isSafe(x1, y1) || !isSafe(x2, y2)) {
         const double margin = m_penWidth + 2.0;
         if (!clipSegment(x1, y1, x2, y2, -margin, -margin, m_width - 1 + margin, m_height - 1 + margin)) {
@@ -402,6 +405,9 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
 
 void Canvas::moveTo(int x, int y)
 {
+    if (m_recording != nullptr && m_recording->roomFor(0)) {
+        m_recording->m_steps.push_back({.kind = CanvasRecording::Kind::Move, .a = x, .b = y});
+    }
     m_posX = x;
     m_posY = y;
     m_dashPosition = 0;
@@ -414,7 +420,15 @@ void Canvas::lineTo(int x, int y)
         && std::max({std::abs(qint64 {m_posX}), std::abs(qint64 {m_posY}), std::abs(qint64 {x}),
                std::abs(qint64 {y})})
             <= Safe) {
-        if (m_posX != x || m_posY != y) {
+        if (m_recording != nullptr) {
+            if (m_recording->roomFor(0)) {
+                m_recording->m_steps.push_back({.kind = CanvasRecording::Kind::LineTo,
+                    .style = m_penStyle,
+                    .colour = m_penColor,
+                    .a = x,
+                    .b = y});
+            }
+        } else if (m_posX != x || m_posY != y) {
             rasterizeLine(m_posX, m_posY, x, y);
         }
     } else {
@@ -439,7 +453,7 @@ void Canvas::rectangle(int left, int top, int right, int bottom)
     }
     const int w = right - left;
     const int h = bottom - top;
-    if (w <= 0 || h <= 0 || !m_painter.isActive()) {
+    if (w <= 0 || h <= 0 || !m_painter.isActive() || recordingUnkept()) {
         return;
     }
     applyPen();
@@ -557,7 +571,7 @@ int Canvas::textWidth(const QString& text)
 
 void Canvas::textOut(int x, int y, const QString& text)
 {
-    if (text.isEmpty() || !m_painter.isActive()) {
+    if (text.isEmpty() || !m_painter.isActive() || recordingUnkept()) {
         return;
     }
     prepareFont();
@@ -600,10 +614,55 @@ bool Canvas::reachesBand(int y, const QString& text)
 
 void Canvas::setPixel(int x, int y, ScreenColor color)
 {
+    if (m_recording != nullptr) {
+        if (m_recording->roomFor(0)) {
+            m_recording->m_steps.push_back(
+                {.kind = CanvasRecording::Kind::Pixel, .colour = color, .a = x, .b = y});
+        }
+        return;
+    }
     if (!inBand(x, y)) {
         return;
     }
     plot(x, y, toRgb(color));
+}
+
+void Canvas::recordMark(double value)
+{
+    if (m_recording != nullptr && m_recording->roomFor(0)) {
+        m_recording->m_steps.push_back({.kind = CanvasRecording::Kind::Mark,
+            .a = static_cast<std::int32_t>(m_recording->m_values.size())});
+        m_recording->m_values.push_back(value);
+    }
+}
+
+void Canvas::replayStep(const CanvasRecording& recording, const CanvasRecording::Step& step)
+{
+    switch (step.kind) {
+    case CanvasRecording::Kind::Mark:
+        break;
+    case CanvasRecording::Kind::Pixel:
+        setPixel(step.a, step.b, step.colour);
+        break;
+    case CanvasRecording::Kind::Move:
+        moveTo(step.a, step.b);
+        break;
+    case CanvasRecording::Kind::LineTo:
+        setPenWidth(1);
+        setPenColor(step.colour);
+        setPenStyle(step.style);
+        lineTo(step.a, step.b);
+        break;
+    case CanvasRecording::Kind::Chain: {
+        setPenWidth(1);
+        setPenColor(step.colour);
+        setPenStyle(step.style);
+        const auto from = recording.m_points.begin() + step.a;
+        m_arcPoints.assign(from, from + step.b);
+        drawPointChain();
+        break;
+    }
+    }
 }
 
 } // namespace zelkova

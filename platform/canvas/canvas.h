@@ -15,6 +15,7 @@
 #include "platform/base/pen_style.h"
 #include "platform/base/screen_color.h"
 #include "platform/canvas/arc_chord_cache.h"
+#include "platform/canvas/canvas_recording.h"
 
 // A drawing surface with the habits of a Windows GDI device context: a pen with colour, width,
 // style and a raster mode, a brush, a current position for MoveTo/LineTo, arcs given by a bounding
@@ -129,7 +130,38 @@ public:
     // mode goes away); pixels outside the image are ignored.
     void setPixel(int x, int y, ScreenColor color);
 
+    // From now on keeps what is drawn in recording instead of drawing it; nullptr draws again.
+    // The recording canvas works out every position as it would to draw, so it must have the size
+    // (and the pen width) of the canvases that are to draw the recording.
+    void recordInto(CanvasRecording* recording) { m_recording = recording; }
+    // Puts a mark with a value into the recording (nothing when not recording).
+    void recordMark(double value);
+    // Draws the steps of a recording in order with this canvas's pen mode and band. Before the
+    // steps after each mark, take(value) is asked; false leaves them out.
+    template <typename Take> void replay(const CanvasRecording& recording, Take&& take)
+    {
+        bool taken = true;
+        for (const CanvasRecording::Step& step : recording.m_steps) {
+            if (step.kind == CanvasRecording::Kind::Mark) {
+                taken = take(recording.m_values[static_cast<std::size_t>(step.a)]);
+            } else if (taken) {
+                replayStep(recording, step);
+            }
+        }
+    }
+
 private:
+    void replayStep(const CanvasRecording& recording, const CanvasRecording::Step& step);
+    // Whether a drawing call goes into the recording; a call that cannot leaves it incomplete.
+    bool recordingUnkept()
+    {
+        if (m_recording == nullptr) {
+            return false;
+        }
+        m_recording->m_complete = false;
+        return true;
+    }
+
     // Pixel coordinates within this bound go to the rasteriser as they are; beyond it a line is
     // clipped to the image first, so that no coordinate overflows the rasteriser's fixed point.
     static constexpr double SafeCoordinate = 16384.0;
@@ -143,6 +175,7 @@ private:
     void rasterizeLine(int x1, int y1, int x2, int y2);
     bool arcMissesImage(double cx, double cy, double rx, double ry) const;
     void drawChordChain();
+    void drawPointChain();
     void plot(int x, int y, quint32 rgb);
     bool inBand(int x, int y) const { return x >= 0 && x < m_width && y >= m_bandTop && y < m_bandBottom; }
     void beginPainting();
@@ -200,6 +233,7 @@ private:
     std::vector<std::pair<double, double>> m_arcExact;
     std::vector<QPoint> m_arcPoints;
     ArcChordCache m_arcChords;
+    CanvasRecording* m_recording = nullptr;
 };
 
 } // namespace zelkova

@@ -199,6 +199,28 @@ void Canvas::drawChordChain()
             points.push_back(p);
         }
     }
+    if (m_recording != nullptr) {
+        if (m_penWidth != 1) {
+            recordingUnkept();
+            return;
+        }
+        if (m_recording->roomFor(points.size())) {
+            std::vector<QPoint>& kept = m_recording->m_points;
+            m_recording->m_steps.push_back({.kind = CanvasRecording::Kind::Chain,
+                .style = m_penStyle,
+                .colour = m_penColor,
+                .a = static_cast<std::int32_t>(kept.size()),
+                .b = static_cast<std::int32_t>(points.size())});
+            kept.insert(kept.end(), points.begin(), points.end());
+        }
+        return;
+    }
+    drawPointChain();
+}
+
+void Canvas::drawPointChain()
+{
+    const std::vector<QPoint>& points = m_arcPoints;
     if (points.size() == 1) {
         // An arc that rounds to one pixel still shows that pixel.
         const QPoint p = points.front();
