@@ -65,39 +65,22 @@ inline bool writeCurvesDrawing(const QString& path, int count = CurvesDrawingEnt
         const double y = unit(rng) * Extent;
         const std::string layer = "CURVES_" + std::to_string(k % 12);
         const int colour = 1 + k % 7;
-        if (kind < 0.35) {
-            appendGroup(out, 0, "CIRCLE");
-            appendGroup(out, 8, layer.c_str());
-            appendGroup(out, 62, colour);
-            appendGroup(out, 10, x);
-            appendGroup(out, 20, y);
-            appendGroup(out, 40, logUniform(5.0, 3000.0));
-        } else if (kind < 0.70) {
-            appendGroup(out, 0, "ARC");
-            appendGroup(out, 8, layer.c_str());
-            appendGroup(out, 62, colour);
-            appendGroup(out, 10, x);
-            appendGroup(out, 20, y);
-            appendGroup(out, 40, logUniform(5.0, 3000.0));
+        const char* type = kind < 0.35 ? "CIRCLE" : kind < 0.70 ? "ARC" : kind < 0.90 ? "TEXT" : "MTEXT";
+        const bool curve = kind < 0.70;
+        appendGroup(out, 0, type);
+        appendGroup(out, 8, layer.c_str());
+        appendGroup(out, 62, colour);
+        appendGroup(out, 10, x);
+        appendGroup(out, 20, y);
+        appendGroup(out, 40, curve ? logUniform(5.0, 3000.0) : logUniform(10.0, 1000.0)); // radius, height
+        if (kind >= 0.35 && kind < 0.70) {
             const double start = unit(rng) * 360.0;
             appendGroup(out, 50, start);
             appendGroup(out, 51, std::fmod(start + 5.0 + unit(rng) * 350.0, 360.0));
-        } else if (kind < 0.90) {
-            appendGroup(out, 0, "TEXT");
-            appendGroup(out, 8, layer.c_str());
-            appendGroup(out, 62, colour);
-            appendGroup(out, 10, x);
-            appendGroup(out, 20, y);
-            appendGroup(out, 40, logUniform(10.0, 1000.0));
+        } else if (kind >= 0.70 && kind < 0.90) {
             appendGroup(out, 1, ("ROOM " + std::to_string(k % 500)).c_str());
             appendGroup(out, 50, unit(rng) < 0.8 ? 0.0 : unit(rng) * 360.0);
-        } else {
-            appendGroup(out, 0, "MTEXT");
-            appendGroup(out, 8, layer.c_str());
-            appendGroup(out, 62, colour);
-            appendGroup(out, 10, x);
-            appendGroup(out, 20, y);
-            appendGroup(out, 40, logUniform(10.0, 1000.0));
+        } else if (kind >= 0.90) {
             appendGroup(out, 71, 1 + k % 9);
             appendGroup(out, 1, ("DOOR D-" + std::to_string(k % 300) + "\\PW 900 H 2100").c_str());
         }
