@@ -21,8 +21,6 @@ constexpr bool isControl(char16_t unit)
     return unit < 0x20 || unit == 0x7F;
 }
 
-}
-
 QString decodeLegacy(QByteArrayView bytes)
 {
     if (isAscii(bytes)) {
