@@ -45,10 +45,6 @@ constexpr int MaxTreeDepth = 64;
 // through it, so that the receiving program can look those keys up first.
 constexpr auto RemapSettleTime = 100ms;
 
-// How long a program is given to take the keyboard focus after the window manager activated its
-// window.
-constexpr auto ActivationSettleTime = 200ms;
-
 Window toXWindow(WindowId window)
 {
     return static_cast<Window>(window);
@@ -559,6 +555,7 @@ struct X11WindowSystem::Connection {
         if (!takeFocus(window) || !awaitPingAnswer(display, window, WindowManagerTimeout)) {
             return false;
         }
+
         for (std::size_t done = 0; done < strokes.size();) {
             const std::span<const KeyStroke> rest = std::span(strokes).subspan(done);
             std::size_t batchLength = 0;
@@ -747,12 +744,7 @@ void X11WindowSystem::bringToForeground(WindowId window)
         return;
     }
     m_x->requestActivation(toXWindow(window));
-    if (waitUntil([&] { return m_x->activeWindowNow() == toXWindow(window); }, WindowManagerTimeout)) {
-        // The program learns of its activation from the window manager and then moves its own
-        // keyboard focus; keys typed before that may go astray (Wine's programs take them as
-        // keys for the menu bar).
-        std::this_thread::sleep_for(ActivationSettleTime);
-    }
+    waitUntil([&] { return m_x->activeWindowNow() == toXWindow(window); }, WindowManagerTimeout);
 }
 
 WindowId X11WindowSystem::firstChild(WindowId window)

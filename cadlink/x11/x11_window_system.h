@@ -10,8 +10,9 @@ namespace zelkova {
 // title _NET_WM_NAME (UTF-8) or WM_NAME, the top-level windows those the window manager lists in
 // _NET_CLIENT_LIST_STACKING, minimised means _NET_WM_STATE_HIDDEN, and windows are restored and
 // activated through _NET_ACTIVE_WINDOW. X has no message that carries text, so a text is typed
-// with the XTest extension into the window, once it holds the keyboard focus; characters the
-// keyboard map lacks are typed through spare key codes remapped for the purpose. X has no
+// with the XTest extension into the window, once it holds the keyboard focus and its program has
+// answered a ping (x11_ping.h); characters the keyboard map lacks are typed through spare key
+// codes remapped for the purpose. X has no
 // disabled windows: every existing window counts as enabled.
 class X11WindowSystem final : public WindowSystem {
 public:

@@ -73,6 +73,30 @@ protected:
 
     QString drawing(const QString& name) const { return m_folder + QDir::separator() + name; }
 
+    // A program that has just started under Wine may drop the first keys typed into it, while
+    // Wine sets up its keyboard input; the CAD programs that users insert into have long been
+    // running. A character that needs a borrowed key code is typed until it arrives; returns the
+    // number of lines the fake wrote by then, to be left out of what the test compares.
+    std::size_t warmUp(const test::FakeCad& fake)
+    {
+        const std::u16string probe = u"部\r";
+        for (int attempt = 0; attempt < 20 && fake.received().empty(); ++attempt) {
+            m_windows.sendCopyData(fake.window(), 1, std::u16string(probe + u'\0'));
+            test::waitUntil([&] { return !fake.received().empty(); }, 1s);
+        }
+        EXPECT_FALSE(fake.received().empty()) << "the fake under Wine never took a key";
+        // The lines of the attempt that arrived, maybe still coming in.
+        test::waitUntil([&] { return fake.received().size() >= probe.size(); }, 2s);
+        return fake.received().size();
+    }
+
+    // What the fake received after the warm-up, as text.
+    static QString receivedAfter(const test::FakeCad& fake, std::size_t skipped, std::size_t count)
+    {
+        const std::vector<std::string> lines = fake.waitForReceived(skipped + count);
+        return receivedText({lines.begin() + std::ptrdiff_t(std::min(skipped, lines.size())), lines.end()});
+    }
+
     X11WindowSystem m_windows;
     QTemporaryDir m_home;
     QTemporaryDir m_library;
@@ -94,9 +118,13 @@ TEST_F(MainFormWine, DoubleClickTypesIntoAcadExe)
     // executable's name.
     test::FakeCad acad(wineProgram(u"acad.exe"_s), m_windows, u"AfxMDIFrame140u"_s,
         u"Autodesk AutoCAD 2024 - [Drawing1.dwg]"_s);
+    const std::size_t skipped = warmUp(acad);
     TZelkovaMainForm form;
     form.show();
-    QApplication::processEvents();
+    // Active before the click, as the window manager makes a window that the user clicks:
+    // otherwise Qt would ask for its activation on the press, and the window manager could give
+    // it the focus back while the text is being typed into the CAD program.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.AntoCAD1->trigger();
     DwgCellImage* cell = test::image(form, 1);
     ASSERT_EQ(cell->hint().toStdString(), "R14.dwg");
@@ -107,25 +135,29 @@ TEST_F(MainFormWine, DoubleClickTypesIntoAcadExe)
     const QString call = u"(pqa_dxfIn_cut \""_s + drawing(u"R14.dwg"_s) + u"\" T T)\r"_s;
     const QString command = u"ATTREQ 0\r-INSERT\r\""_s + drawing(u"R14.dwg"_s) + u"\"\rS 1 R 0\r"_s;
     const QString expected = u"\x03"_s + call + u"\x03"_s + command;
-    EXPECT_EQ(receivedText(acad.waitForReceived(expected.size())), expected);
-    EXPECT_TRUE(m_boxes.requests.empty());
+    EXPECT_EQ(receivedAfter(acad, skipped, expected.size()), expected);
+    EXPECT_TRUE(m_boxes.requests.empty()) << m_boxes.requests.front().text.toStdString();
 }
 
 TEST_F(MainFormWine, DoubleClickTypesIntoBricscadExe)
 {
     test::FakeCad brics(wineProgram(u"bricscad.exe"_s), m_windows, u"BricscadMainWindow"_s,
         u"BricsCAD V24 - [Drawing1.dwg]"_s);
+    const std::size_t skipped = warmUp(brics);
     TZelkovaMainForm form;
     form.show();
-    QApplication::processEvents();
+    // Active before the click, as the window manager makes a window that the user clicks:
+    // otherwise Qt would ask for its activation on the press, and the window manager could give
+    // it the focus back while the text is being typed into the CAD program.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     DwgCellImage* cell = test::image(form, 0);
     ASSERT_EQ(cell->hint().toStdString(), "block.dwg");
     doubleClick(cell);
 
     const QString call = u"(pqa_dxfIn_cut \""_s + drawing(u"block.dwg"_s) + u"\" T T)\r"_s;
     const QString expected = u"\x1b"_s + call;
-    EXPECT_EQ(receivedText(brics.waitForReceived(expected.size())), expected);
-    EXPECT_TRUE(m_boxes.requests.empty());
+    EXPECT_EQ(receivedAfter(brics, skipped, expected.size()), expected);
+    EXPECT_TRUE(m_boxes.requests.empty()) << m_boxes.requests.front().text.toStdString();
 }
 
 } // namespace

@@ -93,6 +93,10 @@ public:
             << "the window of the fake CAD program did not appear; windows listed: " << listedTitles()
             << "; the program " << (m_process.state() == QProcess::Running ? "runs" : "ended") << ", "
             << m_process.readAllStandardError().toStdString();
+        // The ready line is written once the window is shown, just before the program starts to
+        // take messages.
+        EXPECT_TRUE(waitUntil([&] { return QFile(m_log).size() > 0; }, launcher.startTimeout))
+            << "the fake CAD program did not write its ready line";
         // The window manager gives a new window the focus when it gets to it; have that done
         // before the test begins, so that it cannot take the focus from the window under test.
         if (!options.contains(QStringLiteral("--minimised"))) {
