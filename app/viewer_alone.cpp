@@ -1,6 +1,7 @@
 #include "app/viewer_alone.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include "platform/text/file_names.h"
@@ -16,16 +17,19 @@ QString viewerFileArgument(int argc, const char* const* argv)
     }
 #ifdef Q_OS_WIN
     // The bytes of argv are in the ANSI code page there; Qt's own list holds the real name.
-    return QCoreApplication::arguments().value(1);
+    return QFileInfo(QCoreApplication::arguments().value(1)).absoluteFilePath();
 #else
-    return fileNameFromNative(QByteArrayView(argv[1]));
+    // Made absolute by joining the texts: QFileInfo would pass the name through the locale's
+    // encoding and lose the bytes kept.
+    const QString name = fileNameFromNative(QByteArrayView(argv[1]));
+    return QDir::isAbsolutePath(name) ? name : QDir::currentPath() + u'/' + name;
 #endif
 }
 
 int RunViewerAlone(const QString& fileName)
 {
     TMarimoZoomerForm viewer;
-    viewer.setDxfFullName(QFileInfo(fileName).absoluteFilePath());
+    viewer.setDxfFullName(fileName);
     viewer.setColourMode(ColourModeOwn);
     viewer.show(); // the show loads the file
     return QApplication::exec();

@@ -244,6 +244,10 @@ TEST(ViewerArgument, KeepsTheBytesOfANameThatIsNotUtf8)
     const QString name = viewerFileArgument(2, shiftJis);
     EXPECT_EQ(nativeFileName(name), QByteArray("/tmp/\x90\x7d\x96\xca.dxf"));
     EXPECT_FALSE(isQtFileName(name));
+    // A relative name is made absolute without losing its bytes.
+    const char* const relative[] = {"zelkova", "\x90\x7d.dxf"};
+    EXPECT_EQ(nativeFileName(viewerFileArgument(2, relative)),
+        QFile::encodeName(QDir::currentPath()) + "/\x90\x7d.dxf");
     const char* const none[] = {"zelkova"};
     EXPECT_EQ(viewerFileArgument(1, none), QString());
 }
