@@ -2,7 +2,8 @@
 //   FirstPicture/FILE/WxH   from creating the window on FILE (as `zelkova FILE.dxf` does) to the
 //                           first paint of the loaded picture: read, preparation passes, fitted
 //                           off-screen repaint and the window's paint. 265x148 is the window as
-//                           it opens; 2026x1112 gives a 1920 x 1080 image.
+//                           it opens (its design size, which a first show turns into half the
+//                           screen: 400 x 300 offscreen); 2026x1112 gives a 1920 x 1080 image.
 //   WheelStep/in, /out/FILE one wheel step over a 1920 x 1080 image of FILE: zoom about the
 //                           cursor, off-screen repaint with the view tests, paint. "out" zooms
 //                           back out to the whole drawing, the costlier direction.
