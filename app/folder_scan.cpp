@@ -254,6 +254,9 @@ FolderScan scanFolderTree(
             native.erase(0, 1);
         }
         QString relative = nameFromNative(fs::path(native));
+#ifdef _WIN32
+        relative.replace(u'\\', u'/'); // the system's separator, made the same as elsewhere first
+#endif
         if (separator != u'/') {
             relative.replace(u'/', separator);
         }

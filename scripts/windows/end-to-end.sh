@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-env.sh"
 source "$here/x-windows.sh"
 ensure_wine_prefix
-export LC_ALL=ja_JP.UTF-8
+use_japanese_locale
 unset QT_QPA_PLATFORM ZELKOVA_HOME ZELKOVA_CODEPAGE
 
 work=$(mktemp -d "$build_dir/end-to-end.XXXXXX")
