@@ -46,8 +46,9 @@ wine "$portable/zelkova-cli.exe" --version | tr -d '\r' | grep -q "$version" || 
 echo "the zip holds the programs, Qt, its platform plugin, the runtime and the README; zelkova-cli runs"
 
 echo "-- the installer"
-install_dir='C:\Zelkova Test'
-install_unix="$WINEPREFIX/drive_c/Zelkova Test"
+# (NSIS takes /D= unquoted only, and Wine quotes an argument with a space.)
+install_dir='C:\ZelkovaTest'
+install_unix="$WINEPREFIX/drive_c/ZelkovaTest"
 appdata_settings="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Zelkova/zelkova.ini"
 rm -f "$appdata_settings"
 wine "$installer" /S "/D=$install_dir"
