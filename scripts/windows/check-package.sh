@@ -76,7 +76,7 @@ close_window "$window" "$pid" || fail "the installed viewer did not end cleanly"
 # The installed library browser keeps its settings per user, not in its own folder.
 wine "$install_unix/zelkova.exe" >"$work/installed-browser.log" 2>&1 &
 pid=$!
-window=$(find_window "Zelkova") || fail "the installed main window did not appear"
+window=$(find_main_window) || fail "the installed main window did not appear"
 close_window "$window" "$pid" || fail "the installed main window did not end cleanly"
 [ -f "$appdata_settings" ] || fail "no settings in %APPDATA%\\Zelkova"
 [ ! -f "$install_unix/zelkova.ini" ] || fail "the installed program wrote its settings into its own folder"

@@ -48,7 +48,7 @@ printf '%s\r\n' "$library_windows" | iconv -f UTF-8 -t CP932 >"$program_dir/Zelk
 list_before=$(od -An -tx1 "$program_dir/ZelkovaTopDirs.txt")
 wine "$program_dir/zelkova.exe" >"$work/browser.log" 2>&1 &
 pid=$!
-window=$(find_window "Zelkova") || { cat "$work/browser.log" >&2; fail "the main window did not appear"; }
+window=$(find_main_window) || { cat "$work/browser.log" >&2; fail "the main window did not appear"; }
 echo "main window: $(window_caption "$window")"
 screenshot library-browser
 close_window "$window" "$pid" || fail "the main window did not end cleanly"
