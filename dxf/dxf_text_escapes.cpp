@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <QStringDecoder>
-
+#include "platform/text/legacy_codec.h"
 #include "platform/text/string_replace.h"
 
 namespace zelkova {
@@ -146,7 +145,6 @@ bool decodeMultiByteEscapes(QString& s)
     if (pos < 0) {
         return false;
     }
-    QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
     QString out;
     out.reserve(s.size());
     qsizetype copied = 0;
@@ -160,9 +158,8 @@ bool decodeMultiByteEscapes(QString& s)
         if (valid) {
             const unsigned code = hexCode(digits);
             const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-            const QString decoded = decoder.decode(QByteArrayView(bytes, 2));
-            if (!decoder.hasError() && decoded.size() == 1 && decoded.at(0) != QChar::ReplacementCharacter
-                && (code >> 8) >= 0x81) {
+            const QString decoded = decodeLegacyRun(932, QByteArrayView(bytes, 2));
+            if (decoded.size() == 1 && decoded.at(0) != QChar::ReplacementCharacter && (code >> 8) >= 0x81) {
                 out.append(QStringView(s).sliced(copied, pos - copied));
                 out.append(decoded);
                 copied = pos + MultiByteEscape.size() + 4;
@@ -170,7 +167,6 @@ bool decodeMultiByteEscapes(QString& s)
                 pos = s.indexOf(MultiByteEscape, copied);
                 continue;
             }
-            decoder.resetState();
         }
         pos = s.indexOf(MultiByteEscape, pos + 1);
     }

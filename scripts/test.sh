@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format, builds a test tree with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test through ctest; then installs a Release build
-# into a temporary prefix, makes the Debian package and checks both (scripts/check-install.sh).
+# into a temporary prefix, makes the Debian package and checks both (scripts/check-install.sh);
+# last, the Windows build with its tests and packages under Wine (scripts/windows/test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -26,3 +27,6 @@ ctest --test-dir build/asan --output-on-failure -j2 --timeout 300
 
 echo "== install and Debian package"
 bash scripts/check-install.sh
+
+echo "== Windows: cross build, tests and packages under Wine"
+bash scripts/windows/test.sh

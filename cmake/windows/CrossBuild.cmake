@@ -31,4 +31,4 @@ foreach(dll IN LISTS ZELKOVA_MINGW_RUNTIME_DLLS)
 endforeach()
 
 # Installed for Windows, everything lies in one folder (cmake/windows/Package.cmake).
-set(CMAKE_INSTALL_BINDIR . CACHE PATH "Programs and their libraries")
+set(CMAKE_INSTALL_BINDIR . CACHE PATH "Programs and their libraries" FORCE)

@@ -30,6 +30,10 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME zelkova.exe)
 set(CPACK_NSIS_DISPLAY_NAME Zelkova)
 set(CPACK_NSIS_PACKAGE_NAME Zelkova)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# A 64-bit installer for the 64-bit program: into "Program Files", not "Program Files (x86)", and
+# runnable where 32-bit programs are not (a 64-bit Wine without its 32-bit half).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY ${CMAKE_INSTALL_BINDIR})
 # "Open with" for DXF files: the program's own entry, which Explorer offers for the types it
 # names, and a file type that .dxf lists among those it may open with; the default program of

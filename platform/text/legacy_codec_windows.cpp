@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <windows.h>
 
@@ -33,6 +34,17 @@ bool decodeStrictly(int codePage, QByteArrayView bytes, QString& text)
     return true;
 }
 
+// The second byte of a double-byte character in the East Asian code pages.
+bool isTrailByte(BYTE byte)
+{
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+bool isC1Control(QChar c)
+{
+    return c.unicode() >= 0x80 && c.unicode() <= 0x9F;
+}
+
 } // namespace
 
 int systemLegacyCodePage()
@@ -51,28 +63,37 @@ QString decodeLegacyRun(int codePage, QByteArrayView run)
         return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless).decode(run);
     }
     QString text;
-    if (run.size() <= INT_MAX / 2 && decodeStrictly(codePage, run, text)) {
+    if (run.size() <= INT_MAX / 2 && decodeStrictly(codePage, run, text)
+        && std::none_of(text.begin(), text.end(), isC1Control)) {
         return text;
     }
-    // Some byte is bad: character by character, a lead byte taking its trail byte with it.
+    // Some byte is bad: character by character, as the converters of other systems read the
+    // code page. A lead byte takes a byte of the trail range with it even when the pair stands
+    // for nothing; a single byte that the system maps to a C1 control (0x80 in code page 932)
+    // stands for nothing either.
     text.clear();
     text.reserve(run.size());
     QString one;
     qsizetype pos = 0;
     while (pos < run.size()) {
         const auto lead = static_cast<BYTE>(run[pos]);
-        const bool doubleByte = IsDBCSLeadByteEx(static_cast<UINT>(codePage), lead) != FALSE;
-        if (doubleByte && pos + 1 < run.size() && decodeStrictly(codePage, run.sliced(pos, 2), one)) {
-            text.append(one);
-            pos += 2;
-        } else if (!doubleByte && decodeStrictly(codePage, run.sliced(pos, 1), one)) {
-            text.append(one);
-            ++pos;
-        } else {
-            // A bad lead byte goes alone: the byte after it starts the next character.
+        if (IsDBCSLeadByteEx(static_cast<UINT>(codePage), lead) != FALSE && pos + 1 < run.size()) {
+            const auto trail = static_cast<BYTE>(run[pos + 1]);
+            if (decodeStrictly(codePage, run.sliced(pos, 2), one)) {
+                text.append(one);
+                pos += 2;
+                continue;
+            }
             text.append(QChar::ReplacementCharacter);
-            ++pos;
+            pos += isTrailByte(trail) ? 2 : 1;
+            continue;
         }
+        if (decodeStrictly(codePage, run.sliced(pos, 1), one) && !isC1Control(one.front())) {
+            text.append(one);
+        } else {
+            text.append(QChar::ReplacementCharacter);
+        }
+        ++pos;
     }
     return text;
 }

@@ -46,8 +46,9 @@ wine "$portable/zelkova-cli.exe" --version | tr -d '\r' | grep -q "$version" || 
 echo "the zip holds the programs, Qt, its platform plugin, the runtime and the README; zelkova-cli runs"
 
 echo "-- the installer"
-install_dir='C:\Zelkova Test'
-install_unix="$WINEPREFIX/drive_c/Zelkova Test"
+# (NSIS takes /D= unquoted only, and Wine quotes an argument with a space.)
+install_dir='C:\ZelkovaTest'
+install_unix="$WINEPREFIX/drive_c/ZelkovaTest"
 appdata_settings="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Zelkova/zelkova.ini"
 rm -f "$appdata_settings"
 wine "$installer" /S "/D=$install_dir"
@@ -75,7 +76,7 @@ close_window "$window" "$pid" || fail "the installed viewer did not end cleanly"
 # The installed library browser keeps its settings per user, not in its own folder.
 wine "$install_unix/zelkova.exe" >"$work/installed-browser.log" 2>&1 &
 pid=$!
-window=$(find_window "Zelkova") || fail "the installed main window did not appear"
+window=$(find_main_window) || fail "the installed main window did not appear"
 close_window "$window" "$pid" || fail "the installed main window did not end cleanly"
 [ -f "$appdata_settings" ] || fail "no settings in %APPDATA%\\Zelkova"
 [ ! -f "$install_unix/zelkova.ini" ] || fail "the installed program wrote its settings into its own folder"

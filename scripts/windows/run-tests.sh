@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test program of the Windows build under Wine, each once, on the offscreen platform,
-# and prints its counts; exits non-zero when any fails. Run on a virtual X display
-# (tests/cadlink/with_xvfb.sh), as scripts/windows/test.sh does.
+# Runs every test program of the Windows build under Wine, each once, and prints its counts; exits
+# non-zero when any fails. The programs run on Qt's windows platform on a virtual X display
+# (tests/cadlink/with_xvfb.sh, as scripts/windows/test.sh does): under Wine the offscreen
+# platform finds no fonts (it looks for them in Qt's own folder), so no text would be drawn.
 # Usage: run-tests.sh BUILD_DIR QT_PREFIX
 set -uo pipefail
 build_dir=$(cd "$1" && pwd)
@@ -13,10 +14,8 @@ ensure_wine_prefix
 logs=$build_dir/test-logs
 rm -rf "$logs"
 mkdir -p "$logs"
-export QT_QPA_PLATFORM=offscreen
-# The system code page of a Japanese Windows (932): Wine takes it from LC_ALL, even where the
-# Linux locale itself is not installed.
-japanese=(env LC_ALL=ja_JP.UTF-8)
+# The programs' users run Japanese Windows (system code page 932).
+use_japanese_locale
 
 failed=0
 passed_total=0
@@ -25,14 +24,18 @@ skipped_total=0
 run_one() {
     local name=$1
     shift
+    rm -f "$logs/$name.qtest.txt"
     local log=$logs/$name.log
     local start=$SECONDS
     (cd "$build_dir" && timeout 600 "$@") >"$log" 2>&1
     local rc=$?
     local passed skipped
     # GoogleTest: "[  PASSED  ] N tests." and "[  SKIPPED ] N tests"; Qt Test: "Totals: ...".
-    passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p; s/^Totals: \([0-9]*\) passed.*/\1/p' "$log" | tail -n 1)
-    skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) test.*/\1/p; s/^Totals: .* \([0-9]*\) skipped.*/\1/p' "$log" | tail -n 1)
+    if [ -f "$logs/$name.qtest.txt" ]; then
+        cat "$logs/$name.qtest.txt" >>"$log"
+    fi
+    passed=$(tr -d '\r' <"$log" | sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p; s/^Totals: \([0-9]*\) passed.*/\1/p' | tail -n 1)
+    skipped=$(tr -d '\r' <"$log" | sed -n 's/^\[  SKIPPED \] \([0-9]*\) test.*/\1/p; s/^Totals: .* \([0-9]*\) skipped.*/\1/p' | tail -n 1)
     passed_total=$((passed_total + ${passed:-0}))
     skipped_total=$((skipped_total + ${skipped:-0}))
     if [ $rc -eq 0 ]; then
@@ -40,14 +43,19 @@ run_one() {
     else
         failed=$((failed + 1))
         printf '  %-34s FAILED (exit %d), log: %s\n' "$name" $rc "$log"
-        grep -E '^\[  FAILED  \]|^FAIL!|Loc: ' "$log" | head -n 40 | sed 's/^/      /'
+        tr -d '\r' <"$log" | grep -aE '^\[  FAILED  \] [A-Z]|^FAIL!|failure location|Failure$' | head -n 40 | sed 's/^/      /'
     fi
 }
 
 while read -r program; do
     [ -n "$program" ] || continue
     name=$(basename "$program" .exe)
-    run_one "$name" "${japanese[@]}" wine "$program"
+    options=(-platform windows)
+    # Qt Test writes its report only into a file under Wine.
+    if x86_64-w64-mingw32-objdump -p "$program" | grep 'DLL Name: Qt6Test.dll' >/dev/null; then
+        options+=(-o "$(windows_path "$logs/$name.qtest.txt"),txt")
+    fi
+    run_one "$name" wine "$program" "${options[@]}"
 done <"$build_dir/test-programs.txt"
 
 # The legacy code page chosen by the environment rather than by the system.

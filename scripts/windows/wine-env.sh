@@ -23,7 +23,8 @@ mingw_runtime_dirs+=(/usr/x86_64-w64-mingw32/lib)
 wine_path="$(windows_path "$qt_prefix/bin")"
 for dir in "${mingw_runtime_dirs[@]}"; do wine_path+=";$(windows_path "$dir")"; done
 export WINEPATH="$wine_path"
-export QT_PLUGIN_PATH="$(windows_path "$qt_prefix/plugins")"
+# Wine keeps the QT_ variables of Linux from its programs, so Qt's options go on the command line
+# (-platform); Qt finds its plugins beside its own libraries.
 
 ensure_wine_prefix() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -33,4 +34,17 @@ ensure_wine_prefix() {
         wineserver --wait
         echo "wine: made the prefix $WINEPREFIX in $(($(date +%s) - start)) s"
     fi
+}
+
+# A Japanese system (code page 932) for the programs Wine starts: Wine takes it from LC_ALL, but
+# names files on the Unix side right only when that locale exists, so it is made in the build
+# tree (localedef, from Debian's locales; no root needed).
+use_japanese_locale() {
+    local dir="$build_dir/locale"
+    if [ ! -d "$dir/ja_JP.UTF-8" ]; then
+        mkdir -p "$dir"
+        localedef -i ja_JP -f UTF-8 "$dir/ja_JP.UTF-8" || [ -d "$dir/ja_JP.UTF-8" ]
+    fi
+    export LOCPATH="$dir"
+    export LC_ALL=ja_JP.UTF-8
 }

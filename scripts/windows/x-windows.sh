@@ -21,6 +21,23 @@ find_window() {
     return 1
 }
 
+# Prints the id of the library browser's main window: the one window left once its start-up
+# window (captioned "Zelkova" as well) has gone.
+find_main_window() {
+    find_window "Zelkova" >/dev/null || return 1
+    local deadline=$((SECONDS + 30)) ids
+    while [ $SECONDS -lt $deadline ]; do
+        sleep 1
+        ids=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*')
+        if [ "$(echo "$ids" | wc -w)" -eq 1 ]; then
+            echo "$ids"
+            return 0
+        fi
+    done
+    echo "the start-up window did not go" >&2
+    return 1
+}
+
 window_caption() {
     xprop -id "$1" _NET_WM_NAME | sed 's/^[^=]*= //'
 }

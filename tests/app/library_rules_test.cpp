@@ -286,6 +286,18 @@ TEST(ProgramFolder, HomeThenExecutableThenUserData)
 
 // An installed program run by an administrator could write beside its executable; its settings
 // must still go to the user's own folder, not into the prefix's bin folder.
+#ifdef _WIN32
+TEST(ProgramFolder, InstalledExecutableIsKnownByTheUninstallerBesideIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_FALSE(isInstalledExecutable(folder.path()));
+    QFile uninstaller(folder.filePath(u"Uninstall.exe"_s));
+    ASSERT_TRUE(uninstaller.open(QIODevice::WriteOnly));
+    uninstaller.close();
+    EXPECT_TRUE(isInstalledExecutable(folder.path()));
+}
+#else
 TEST(ProgramFolder, InstalledExecutableIsKnownByItsDesktopEntry)
 {
     QTemporaryDir prefix;
@@ -299,6 +311,7 @@ TEST(ProgramFolder, InstalledExecutableIsKnownByItsDesktopEntry)
     entry.close();
     EXPECT_TRUE(isInstalledExecutable(bin));
 }
+#endif
 
 } // namespace
 } // namespace zelkova

@@ -44,6 +44,12 @@ namespace {
 
 const QString FakeConverter = QStringLiteral(FAKE_CONVERTER);
 
+// A path inside a LISP string: its backslashes (Windows' separators) doubled.
+QString lispString(QString path)
+{
+    return path.replace(u"\\"_s, u"\\\\"_s);
+}
+
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
@@ -162,7 +168,8 @@ private slots:
         doubleClick(image(form, 1));
         // The defaults: Escape, then the call of function 2 with T and T.
         QCOMPARE(deliveredTexts(*m_windows),
-            (QStringList {u"\x1B"_s, u"(pqa_dxfIn_cut \""_s + drawing(u"b.dwg"_s) + u"\" T T)\r"_s}));
+            (QStringList {
+                u"\x1B"_s, u"(pqa_dxfIn_cut \""_s + lispString(drawing(u"b.dwg"_s)) + u"\" T T)\r"_s}));
         QCOMPARE(m_pauses, 1);
 
         // An empty cell: the pointing cleared the file, nothing is sent or shown.
@@ -226,8 +233,8 @@ private slots:
         form.CAD4->trigger();
         QCOMPARE(deliveredTexts(*m_windows),
             (QStringList {u"\x1B"_s, u"ATTREQ 0\r-INSERT\r\""_s + a + u"\"\rS 1 R 0\r"_s, u"\x1B"_s,
-                u"(pqa_dxfIn_exp \""_s + a + u"\" T T)\r"_s, u"\x1B"_s,
-                u"(pqa_dxfIn_cut \""_s + a + u"\" T T)\r"_s}));
+                u"(pqa_dxfIn_exp \""_s + lispString(a) + u"\" T T)\r"_s, u"\x1B"_s,
+                u"(pqa_dxfIn_cut \""_s + lispString(a) + u"\" T T)\r"_s}));
         QVERIFY(m_boxes->requests.empty());
     }
 

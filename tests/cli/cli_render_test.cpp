@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -66,6 +68,14 @@ TEST(CliRender, PicturesMatchTheirGoldenImages)
             ASSERT_TRUE(picture.save(fixture(c.golden)));
             continue;
         }
+#ifdef _WIN32
+        // The glyphs come from the system's font rasteriser, not from the one the golden picture
+        // was drawn with; the texts' placement is held by the render tests' pixel checks.
+        if (QByteArrayView(c.name).startsWith("texts")) {
+            std::printf("NOTICE: %s: golden picture not compared on Windows (other glyphs)\n", c.name);
+            continue;
+        }
+#endif
         const QImage golden(fixture(c.golden));
         ASSERT_EQ(picture.size(), golden.size());
         EXPECT_EQ(differingPixels(picture, golden), 0);
@@ -152,8 +162,9 @@ TEST(CliRender, TheInputIsNeverWrittenOver)
     const QString drawing = dir.filePath(u"b.dxf"_s);
     ASSERT_TRUE(QFile::copy(fixture("shapes.dxf"), drawing));
     const QByteArray before = zelkova::test::readFileBytes(drawing);
-    ASSERT_TRUE(QFile::link(drawing, dir.filePath(u"soft.dxf"_s)));
 #ifdef Q_OS_UNIX
+    // (On Windows QFile::link makes a shell shortcut, a file of its own.)
+    ASSERT_TRUE(QFile::link(drawing, dir.filePath(u"soft.dxf"_s)));
     ASSERT_EQ(::link(QFile::encodeName(drawing).constData(),
                   QFile::encodeName(dir.filePath(u"hard.png"_s)).constData()),
         0);
@@ -170,10 +181,12 @@ TEST(CliRender, TheInputIsNeverWrittenOver)
         EXPECT_TRUE(run.err.contains(u"is the input file"_s)) << run.err.toStdString();
         EXPECT_EQ(zelkova::test::readFileBytes(drawing), before);
     }
+#ifdef Q_OS_UNIX
     // Through a link to the drawing as the input, the drawing itself is refused as the output.
     const CliRun run = runCli({u"render"_s, dir.filePath(u"soft.dxf"_s), u"-o"_s, drawing});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(zelkova::test::readFileBytes(drawing), before);
+#endif
 }
 
 #ifdef Q_OS_UNIX

@@ -18,6 +18,11 @@ CliRun finish(QProcess& process)
     run.exitCode = process.exitCode();
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
+#ifdef _WIN32
+    // Text written to a Windows console program's output ends its lines in CR LF.
+    run.out.replace(u"\r\n"_qs, u"\n"_qs);
+    run.err.replace(u"\r\n"_qs, u"\n"_qs);
+#endif
     return run;
 }
 

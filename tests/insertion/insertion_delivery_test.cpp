@@ -175,6 +175,9 @@ TEST_F(InsertionDelivery, NoFileNoTargetOrVanishedFileDoNothingSilently)
 // is refused with a message while the LISP call carries the same name escaped.
 TEST_F(InsertionDelivery, NameWithDoubleQuoteIsRefusedByTheCommandAndEscapedInLisp)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "NOTICE: Windows file names cannot hold a double quote";
+#endif
     const QString quoted = folder.filePath(u"a\" _QUIT Y \".dwg"_s);
     QFile file(quoted);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -23,6 +23,8 @@ using namespace Qt::Literals::StringLiterals;
 // "z" and the Shift-JIS bytes of "あ" (not UTF-8), then ".dxf".
 const QByteArray ShiftJisName = "z\x82\xa0.dxf";
 
+#ifdef Q_OS_UNIX
+// Names are bytes here; on Windows they are UTF-16 and never hold bytes of another encoding.
 TEST(FileNameBytes, EveryNameComesBackAsItsBytes)
 {
     const QByteArray table[] = {
@@ -60,6 +62,7 @@ TEST(FileNameBytes, ValidNamesAreQtNamesAndShowAsThey)
     EXPECT_EQ(displayFileName(shiftJis), u"z\uFFFD\uFFFD.dxf"_s);
     EXPECT_TRUE(shiftJis.endsWith(u".dxf"_s));
 }
+#endif
 
 class OpenForReadingTest : public TempFolderTest { };
 

@@ -41,6 +41,22 @@ std::string copyDataLine(const QString& text)
     return line + "0000";
 }
 
+// What the fake received once count messages are there: its log lines without the ready line
+// and without the CR that its text-mode log puts before each line feed.
+std::vector<std::string> receivedMessages(const test::FakeCad& fake, std::size_t count)
+{
+    std::vector<std::string> lines;
+    for (std::string line : fake.waitForReceived(count + 1)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.starts_with("ready ")) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
 void doubleClick(DwgCellImage* target)
 {
     test::moveOnto(target);
@@ -103,7 +119,7 @@ TEST_F(MainFormWin32, DoubleClickSendsEscapeThenTheLispCallToBricsCad)
     path.replace(u"\\"_s, u"\\\\"_s);
     const std::vector<std::string> expected
         = {copyDataLine(u"\x1b"_s), copyDataLine(u"(pqa_dxfIn_cut \""_s + path + u"\" T T)\r"_s)};
-    EXPECT_EQ(brics.waitForReceived(expected.size()), expected);
+    EXPECT_EQ(receivedMessages(brics, expected.size()), expected);
     EXPECT_TRUE(m_boxes.requests.empty());
 }
 
@@ -120,7 +136,7 @@ TEST_F(MainFormWin32, InsertCommandIntoAutoCad)
 
     const std::vector<std::string> expected = {copyDataLine(u"\x03"_s),
         copyDataLine(u"ATTREQ 0\r-INSERT\r\""_s + drawing(u"block.dwg"_s) + u"\"\rS 1 R 0\r"_s)};
-    EXPECT_EQ(acad.waitForReceived(expected.size()), expected);
+    EXPECT_EQ(receivedMessages(acad, expected.size()), expected);
 }
 
 TEST_F(MainFormWin32, ConversionRunsTheConverterHiddenUnlessShown)
