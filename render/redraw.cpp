@@ -462,15 +462,15 @@ int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& 
         // The circles' and arcs' chords cost more to work out than to draw, and a band cannot
         // leave out a dashed one (its place in the pattern runs on): they are worked out once,
         // half on each thread, and both bands draw the two recordings.
-        CanvasRecording firstHalf;
-        CanvasRecording secondHalf;
+        const std::size_t middle = walk.curveCount() / 2;
+        CanvasRecording firstHalf(middle);
+        CanvasRecording secondHalf(walk.curveCount() - middle);
         int curvesCounted = 0;
         if (penWidth <= 1 && walk.curveCount() > 0) {
             Canvas firstRecorder(canvas, 0, 0);
             Canvas secondRecorder(canvas, 0, 0);
             firstRecorder.recordInto(&firstHalf);
             secondRecorder.recordInto(&secondHalf);
-            const std::size_t middle = walk.curveCount() / 2;
             std::vector<std::size_t> secondTurned;
             int secondCounted = 0;
             runSideBySide(

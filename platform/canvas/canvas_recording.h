@@ -19,6 +19,15 @@ namespace zelkova {
 // rasteriser's reach, text, a fill) leaves the recording incomplete.
 class CanvasRecording {
 public:
+    // A recording meant for about this many drawing calls: it holds at most a few steps and a
+    // few dozen points for each (and a fixed reserve), so that a redraw's recordings stay in
+    // proportion to what it draws; a drawing whose curves have more chords is drawn another way.
+    explicit CanvasRecording(std::size_t calls)
+        : m_mostSteps(4 * calls + Reserve)
+        , m_mostPoints(16 * calls + Reserve)
+    {
+    }
+
     bool complete() const { return m_complete; }
     bool empty() const { return m_steps.empty(); }
 
@@ -41,21 +50,19 @@ private:
         std::int32_t b = 0;
     };
 
-    // A recording holds at most this many steps and points (some 200 MB); a redraw that would
-    // keep more is left incomplete (and drawn another way).
-    static constexpr std::size_t MostSteps = std::size_t {1} << 23;
-    static constexpr std::size_t MostPoints = std::size_t {1} << 23;
-
     // Whether there is room for one more step of this many points; false leaves it incomplete.
     bool roomFor(std::size_t points)
     {
-        m_complete = m_complete && m_steps.size() < MostSteps && m_points.size() + points <= MostPoints;
+        m_complete = m_complete && m_steps.size() < m_mostSteps && m_points.size() + points <= m_mostPoints;
         return m_complete;
     }
 
     std::vector<Step> m_steps;
     std::vector<QPoint> m_points;
     std::vector<double> m_values;
+    static constexpr std::size_t Reserve = 65536;
+    std::size_t m_mostSteps;
+    std::size_t m_mostPoints;
     bool m_complete = true;
 };
 

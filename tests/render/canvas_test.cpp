@@ -373,5 +373,41 @@ TEST(Canvas, OtherFormatsAreConvertedAndEmptyImagesTakeNothing)
     EXPECT_EQ(canvas.width(), 0);
 }
 
+// An arc drawn again at another place in the same size takes the chords the canvas kept from the
+// first; its pixels are the ones a fresh canvas works out for it.
+TEST(Canvas, ArcOfAKnownSizeElsewhereSetsThePixelsAFreshCanvasSets)
+{
+    struct Arc {
+        int left, top, right, bottom, xStart, yStart, xEnd, yEnd;
+    };
+    const Arc arcs[] = {
+        {0, 0, 9, 9, 9, 4, 9, 4}, // a circle
+        {0, 0, 10, 7, 10, 2, 0, 6}, // an elliptic arc
+        {0, 0, 41, 41, 41, 0, 0, 41}, // a large quarter
+        {0, 0, 3, 3, 3, 1, 1, 3}, // a small one
+    };
+    const QPoint places[] = {{3, 2}, {58, 7}, {11, 48}, {61, 51}};
+    QImage once = filledImage(120, 100, colors::Black);
+    {
+        Canvas canvas(once);
+        for (const Arc& a : arcs) {
+            for (const QPoint p : places) {
+                canvas.arc(a.left + p.x(), a.top + p.y(), a.right + p.x(), a.bottom + p.y(), a.xStart + p.x(),
+                    a.yStart + p.y(), a.xEnd + p.x(), a.yEnd + p.y());
+            }
+        }
+    }
+    QImage fresh = filledImage(120, 100, colors::Black);
+    for (const Arc& a : arcs) {
+        for (const QPoint p : places) {
+            Canvas canvas(fresh);
+            canvas.arc(a.left + p.x(), a.top + p.y(), a.right + p.x(), a.bottom + p.y(), a.xStart + p.x(),
+                a.yStart + p.y(), a.xEnd + p.x(), a.yEnd + p.y());
+        }
+    }
+    EXPECT_GT(countNot(once, colors::Black), 300);
+    EXPECT_EQ(differingPixels(once, fresh), 0) << asciiArt(once, colors::Black).toStdString();
+}
+
 } // namespace
 } // namespace zelkova
