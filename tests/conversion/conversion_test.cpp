@@ -10,7 +10,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/dwg_conversion.h"
+#include "browser/conversion_commands.h"
+#include "library/dwg_conversion.h"
 #include "platform/widgets/file_dialogs.h"
 #include "tests/support/recording_file_dialogs.h"
 #include "tests/support/recording_message_boxes.h"
@@ -132,8 +133,8 @@ QList<QStringList> ConversionTest::runs() const
 
 QString ConversionTest::convert(DwgConversion& conversion, const QString& dwg)
 {
-    return conversion.dxfForViewing(
-        FakeConverter, dwg, false, nullptr, [this](const QString& text) { m_status.append(text); });
+    return convertForViewing(conversion, FakeConverter, dwg, false, nullptr,
+        [this](const QString& text) { m_status.append(text); });
 }
 
 QStringList ConversionTest::messages() const
@@ -163,9 +164,9 @@ void ConversionTest::missingConverterOrDrawing()
 {
     DwgConversion conversion(m_program);
     const QString dwg = writeFile(m_library + u"/a.dwg"_s, "drawing a");
-    QCOMPARE(conversion.dxfForViewing(QString(), dwg, false, nullptr), QString());
-    QCOMPARE(
-        conversion.dxfForViewing(m_root->filePath(u"ODAFileConverter"_s), dwg, false, nullptr), QString());
+    QCOMPARE(convertForViewing(conversion, QString(), dwg, false, nullptr), QString());
+    QCOMPARE(convertForViewing(conversion, m_root->filePath(u"ODAFileConverter"_s), dwg, false, nullptr),
+        QString());
     const QString gone = m_library + u"/gone.dwg"_s;
     QCOMPARE(convert(conversion, gone), QString());
     QCOMPARE(messages(),
@@ -183,8 +184,8 @@ void ConversionTest::startThatFails()
     const QString dwg = writeFile(m_library + u"/a.dwg"_s, "drawing a");
     // A registered file that is no program.
     const QString notAProgram = writeFile(m_root->filePath(u"ODAFileConverter.exe"_s), "text");
-    QCOMPARE(conversion.dxfForViewing(
-                 notAProgram, dwg, false, nullptr, [this](const QString& text) { m_status.append(text); }),
+    QCOMPARE(convertForViewing(conversion, notAProgram, dwg, false, nullptr,
+                 [this](const QString& text) { m_status.append(text); }),
         QString());
     QCOMPARE(m_boxes->requests.size(), 1U);
     QCOMPARE(m_boxes->requests[0].text, u"起動に失敗しました．"_s);
