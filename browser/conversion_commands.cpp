@@ -1,5 +1,6 @@
 #include "browser/conversion_commands.h"
 
+#include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
 

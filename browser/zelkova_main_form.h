@@ -1,20 +1,24 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 
 #include <QColor>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFrame>
-#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include "browser/drop_down_combo_box.h"
+#include "browser/dwg_cell_image.h"
 #include "browser/shape_widget.h"
+#include "library/folder_scan.h"
 #include "library/insertion_settings.h"
+#include "library/insertion_texts.h"
+#include "library/library_page.h"
+#include "library/library_settings.h"
 #include "platform/text/ini_file.h"
 #include "platform/text/text_file.h"
 
@@ -31,53 +35,6 @@ class CadInserter;
 class DwgConversion;
 class TMarimoSettingForm;
 class TMarimoZoomerForm;
-
-// The picture of one grid cell. Its hint holds the name of the file it shows (data, never shown
-// as a tool tip); the picture is stretched to the widget.
-class DwgCellImage final : public QWidget {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(DwgCellImage)
-
-public:
-    explicit DwgCellImage(QWidget* parent = nullptr);
-
-    const QString& hint() const { return m_hint; }
-    void setHint(const QString& hint) { m_hint = hint; }
-    const QImage& picture() const { return m_picture; }
-    void setPicture(const QImage& picture);
-
-signals:
-    void mouseMoved();
-    void doubleClicked();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    QString m_hint;
-    QImage m_picture;
-};
-
-// A drop-down list that tells before its list opens.
-class DropDownComboBox final : public QComboBox {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(DropDownComboBox)
-
-public:
-    explicit DropDownComboBox(QWidget* parent = nullptr);
-    // The least width of the opening list; the list is never narrower than the box.
-    void setDropDownWidth(int width) { m_dropDownWidth = width; }
-    int dropDownWidth() const { return m_dropDownWidth; }
-    void showPopup() override;
-
-signals:
-    void dropDown();
-
-private:
-    int m_dropDownWidth = 0;
-};
 
 // The main window: the registered top folders, their sub-folders holding DWG files, the file
 // list, and the 6 x 5 grid of preview cells with paging and description hints.
@@ -110,9 +67,9 @@ public:
     QString currentFolderPath() const;
     QString currentFilePath() const;
 
-    // The insertion settings members, as one value.
-    InsertionSettings insertionSettings() const;
-    void setInsertionSettings(const InsertionSettings& settings);
+    // How a double-click inserts and which LISP file the load command loads.
+    const InsertionSettings& insertionSettings() const { return m_insertion; }
+    void setInsertionSettings(const InsertionSettings& settings) { m_insertion = settings; }
 
     // The converter's path (ODA / FullName).
     const QString& converterPath() const { return odaFullName; }
@@ -130,15 +87,16 @@ public:
     // The clip setting of the previews ("拡大" true, "そのまま" false).
     bool clipPreviews() const { return g_ClipFlag; }
 
-    // State a test reads.
-    const QStringList& fileNames() const { return dxfNameSL; }
-    int pageTop() const { return g_dxfTop; }
-    int pageCount() const { return g_pageCount; }
-    bool noNextPage() const { return g_ImgUpNG; }
-    bool noPreviousPage() const { return g_ImgDnNG; }
+    // The page of the grid, and state a test reads.
+    const LibraryPage& page() const { return m_page; }
+    const QStringList& fileNames() const { return m_page.fileNames(); }
+    int pageTop() const { return m_page.top(); }
+    int pageCount() const { return m_page.pageCount(); }
+    bool noNextPage() const { return m_page.noNextPage(); }
+    bool noPreviousPage() const { return m_page.noPreviousPage(); }
     int displayScale() const { return g_DisplayScale; }
     int captionWidth() const { return g_CaptionWidth; }
-    const QString& listedFolder() const { return g_dxfPath; }
+    const QString& listedFolder() const { return m_page.folder(); }
 
     // Controls, under the names the handlers use.
     QWidget* Panel101 = nullptr;
@@ -191,7 +149,7 @@ public slots:
     void ComboBox1Change();
     void ComboBox2Change();
     void ComboBox3Change();
-    void ComboBox1DropDown(QComboBox* sender);
+    void ComboBox1DropDown(DropDownComboBox* sender);
     void WMApp();
     void Button2Click();
     void Button3Click();
@@ -205,19 +163,19 @@ public slots:
     void Timer1Timer();
     void N11Click();
     void N12Click();
-    // Description hints.
-    void Image1MouseMove(QObject* sender);
+    // Description hints: the pointer moved on the cell of index cell (0 to 29).
+    void Image1MouseMove(int cell);
     void N8Click();
-    // Window size and version.
-    void WidthWidth11Click(QObject* sender);
+    // Window size (the change in width and height) and version.
+    void WidthWidth11Click(QSize change);
     void N5Click();
     // Insertion and conversion (wired to their own classes).
-    void Image1DblClick(QObject* sender);
-    void AntoCAD1Click(QObject* sender);
+    void Image1DblClick();
+    void AntoCAD1Click(const QAction* target);
     void N6Click();
     void LISP1Click();
     void DWGDXF1Click();
-    void CAD2Click(QObject* sender);
+    void CAD2Click(InsertionKind kind);
     void ODAFileConverter1Click();
     void ODAFileConverter2Click();
 
@@ -234,10 +192,23 @@ private:
     void buildMenu();
     void buildGrid();
     void readSettings();
+    void applySettings(const LibrarySettings& settings);
+    LibrarySettings currentSettings() const;
     void writeSettings();
     void loadTopDirs();
     void saveTopDirs();
     void SetDwgImage(const QString& fileName, DwgCellImage* image);
+    // Shows the files of the page in the cells, and black cells past the last file; with
+    // showProgress each file's name in the status line as its cell is drawn.
+    void fillCells(bool showProgress = false);
+    // The steps of a top folder's change: its own files into ComboBox3 ("." into ComboBox2), false
+    // (with a message) when it cannot be listed; the sub-folders holding files into ComboBox2; the
+    // top folder's files in the grid when it has no such sub-folder.
+    bool listTopFolderFiles(const QString& folder);
+    void listFilledSubFolders(const QString& folder);
+    void showTopFolderAlone(const QString& folder);
+    // Counts "k / count" in the status line, at most about once a frame.
+    void showCountProgress(qsizetype count);
     void drawPage(bool selectInComboBox3);
     void clearGrid();
     void setFolderCaption(const QString& folder);
@@ -245,37 +216,32 @@ private:
     void setStatus(const QString& text);
     // Processes pending events, at most about once a frame in long loops.
     void keepAnswering(bool always = false);
+    // keepAnswering for the folder walk.
+    KeepAnswering answering();
     void openInEditor(const QString& path);
     // Shows the description of the selected file, or its date, as entering its cell does.
     void showCellDescription(std::size_t cell);
     int scaled(int pixelsAt96Dpi) const;
 
+    static constexpr int VisibleRows = 16; ///< rows of an open drop-down list
+    static constexpr QRgb FrameColour = 0xff00ffff; ///< the grid's background: aqua
+    static constexpr QRgb JumpFrameColour = 0xffffff00; ///< yellow while ComboBox3 jumps to a cell
+
+    // Which way a held page button turns the pages.
+    enum class PageRepeat { None, Forward, Backward };
+
     // Private state.
     std::array<QFrame*, 30> PnlAry {};
     std::array<DwgCellImage*, 30> ImgAry {};
-    QStringList dxfNameSL;
+    LibraryPage m_page;
     int g_CaptionWidth = 0;
     int g_DisplayScale = 100;
-    int g_dxfTop = 0;
-    bool g_ImgUpNG = false;
-    bool g_ImgDnNG = false;
     QString g_dxfExt;
-    QString g_dxfPath;
     bool g_cmb2Busy = false;
     bool g_ImgBusy = false;
-    int g_pageCount = 0;
-    int CMDMODE = 0;
+    PageRepeat CMDMODE = PageRepeat::None;
     QString odaFullName;
-    QString lspName;
-    QString funcName1;
-    QString funcName2;
-    bool cutFlag = true;
-    bool repeatFlag = true;
-    bool expFlag = false;
-    bool purgeFlag = false;
-    bool useLspFlag = true;
-    bool useFunc1Flag = false;
-    bool useFunc2Flag = true;
+    InsertionSettings m_insertion;
     bool g_ClipFlag = true;
 
     QString m_programFolder;

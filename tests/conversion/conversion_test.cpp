@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "browser/conversion_commands.h"
+#include "library/converter_rules.h"
 #include "library/dwg_conversion.h"
 #include "platform/widgets/file_dialogs.h"
 #include "tests/support/recording_file_dialogs.h"

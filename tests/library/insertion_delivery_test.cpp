@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "library/cad_inserter.h"
-#include "library/status_messages.h"
 #include "tests/cadlink/fake_window_system.h"
+#include "tests/library/shown_messages.h"
 #include "tests/support/qt_print.h"
 
 namespace zelkova {
@@ -59,19 +59,10 @@ protected:
         });
     }
 
-    // The outcome of a command; the message it would show is kept in m_shown.
-    CadInserter::Outcome shown(const InsertionStatus& status)
-    {
-        if (const auto message = messageOf(status)) {
-            m_shown.push_back(message->text);
-        }
-        return status.outcome;
-    }
-
     QTemporaryDir folder;
     QString drawing;
     FakeWindowSystem windows;
-    std::vector<QString> m_shown;
+    test::ShownMessages shown;
     std::vector<std::pair<std::chrono::milliseconds, std::size_t>> pauses;
 };
 
@@ -107,7 +98,7 @@ TEST_F(InsertionDelivery, SendsTheCancelCharacterThenAfterThePauseTheTextAndRetu
         EXPECT_EQ(desktop.events(), copyData(cad, QString(c.cancel)) + copyData(cad, call));
         EXPECT_EQ(eventsAtPause, std::vector<std::size_t> {3});
     }
-    EXPECT_TRUE(m_shown.empty());
+    EXPECT_TRUE(shown.texts.empty());
 }
 
 TEST_F(InsertionDelivery, IjcadCommandLineGetsOneCharacterEach)
@@ -144,7 +135,7 @@ TEST_F(InsertionDelivery, MissingOrSilentProgramGetsNoTextAndNamesTheProgram)
     EXPECT_EQ(shown(inserter().insertDrawing(
                   u"ターゲット = AutoCAD"_s, InsertionKind::Command, InsertionSettings(), drawing)),
         CadInserter::Outcome::ProgramMissing);
-    EXPECT_EQ(m_shown,
+    EXPECT_EQ(shown.texts,
         (std::vector<QString> {
             u"有効な BricsCAD が見つかりません．"_s, u"有効な AutoCAD が見つかりません．"_s}));
     EXPECT_EQ(windows.events(), (std::vector<WindowEvent> {foregroundEvent(hung), emptyMessageEvent(hung)}));
@@ -166,7 +157,7 @@ TEST_F(InsertionDelivery, NoFileNoTargetOrVanishedFileDoNothingSilently)
         CadInserter::Outcome::NoTarget);
     EXPECT_EQ(shown(silent.deliver(u"ターゲット = BricsCAD"_s, {})), CadInserter::Outcome::NothingToSend);
     EXPECT_TRUE(windows.events().empty());
-    EXPECT_TRUE(m_shown.empty());
+    EXPECT_TRUE(shown.texts.empty());
     (void)cad;
 }
 
@@ -183,9 +174,9 @@ TEST_F(InsertionDelivery, NameWithDoubleQuoteIsRefusedByTheCommandAndEscapedInLi
     EXPECT_EQ(shown(brics.insertDrawing(
                   u"ターゲット = BricsCAD"_s, InsertionKind::Command, InsertionSettings(), quoted)),
         CadInserter::Outcome::UnsafeName);
-    ASSERT_EQ(m_shown.size(), 1U);
-    EXPECT_TRUE(m_shown[0].startsWith(QDir::toNativeSeparators(quoted) + u'\n'));
-    EXPECT_TRUE(m_shown[0].contains(u"二重引用符"_s));
+    ASSERT_EQ(shown.texts.size(), 1U);
+    EXPECT_TRUE(shown.texts[0].startsWith(QDir::toNativeSeparators(quoted) + u'\n'));
+    EXPECT_TRUE(shown.texts[0].contains(u"二重引用符"_s));
     EXPECT_TRUE(windows.events().empty());
 
     EXPECT_EQ(shown(brics.insertDrawing(
@@ -206,7 +197,7 @@ TEST_F(InsertionDelivery, LoadsThePresentLispFileAndNamesAMissingOne)
     EXPECT_EQ(shown(brics.loadLisp(
                   u"ターゲット = BricsCAD"_s, u"PRUNEZQ508.lsp"_s, QDir::toNativeSeparators(folder.path()))),
         CadInserter::Outcome::LispFileMissing);
-    EXPECT_EQ(m_shown, std::vector<QString> {missing + u" が見つかりません．"_s});
+    EXPECT_EQ(shown.texts, std::vector<QString> {missing + u" が見つかりません．"_s});
     EXPECT_TRUE(windows.events().empty());
 
     QFile lisp(missing);
@@ -219,7 +210,7 @@ TEST_F(InsertionDelivery, LoadsThePresentLispFileAndNamesAMissingOne)
     doubled.replace(u"\\"_s, u"\\\\"_s);
     EXPECT_EQ(
         windows.events(), copyData(cad, u"\x1B"_s) + copyData(cad, u"(load \""_s + doubled + u"\")\r"_s));
-    EXPECT_EQ(m_shown.size(), 1U);
+    EXPECT_EQ(shown.texts.size(), 1U);
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 
 #include "cadlink/x11/x11_window_system.h"
 #include "library/cad_inserter.h"
-#include "library/status_messages.h"
 #include "tests/cadlink/fake_cad_process.h"
+#include "tests/library/shown_messages.h"
 
 namespace zelkova {
 namespace {
@@ -33,20 +33,11 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
-    // The outcome of a command; the message it would show is kept in m_shown.
-    CadInserter::Outcome shown(const InsertionStatus& status)
-    {
-        if (const auto message = messageOf(status)) {
-            m_shown.push_back(message->text);
-        }
-        return status.outcome;
-    }
-
     // The test's own view of the desktop, to find the fakes' windows.
     X11WindowSystem m_windows;
     QTemporaryDir m_folder;
     QString m_drawing;
-    std::vector<QString> m_shown;
+    test::ShownMessages shown;
 };
 
 TEST_F(InsertionX11, DefaultInsertionTypesEscapeThenTheLispCall)
@@ -60,7 +51,7 @@ TEST_F(InsertionX11, DefaultInsertionTypesEscapeThenTheLispCall)
     const QString call = u"(pqa_dxfIn_cut \""_s + m_drawing + u"\" T T)\r"_s;
     const auto expected = charLines("main", u"\x1b") + charLines("main", call.toStdU16String());
     EXPECT_EQ(brics.waitForReceived(expected.size()), expected);
-    EXPECT_TRUE(m_shown.empty());
+    EXPECT_TRUE(shown.texts.empty());
 }
 
 TEST_F(InsertionX11, AutoCadGetsCtrlCThenTheInsertCommand)
@@ -82,8 +73,8 @@ TEST_F(InsertionX11, MissingProgramIsNamed)
     EXPECT_EQ(shown(inserter.insertDrawing(
                   u"ターゲット = IJCAD"_s, InsertionKind::FromSettings, InsertionSettings(), m_drawing)),
         CadInserter::Outcome::ProgramMissing);
-    ASSERT_EQ(m_shown.size(), 1U);
-    EXPECT_EQ(m_shown[0], u"有効な IJCAD が見つかりません．"_s);
+    ASSERT_EQ(shown.texts.size(), 1U);
+    EXPECT_EQ(shown.texts[0], u"有効な IJCAD が見つかりません．"_s);
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+#include <algorithm>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+#include "browser/main_form_texts.h"
+#include "browser/zelkova_main_form.h"
+#include "library/library_rules.h"
+
+// The main window's settings file and its list of top folders, read when it opens and written
+// when it closes.
+namespace zelkova {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString fileNamePart(const QString& path)
+{
+    const qsizetype at = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.sliced(at + 1);
+}
+
+} // namespace
+
+void TZelkovaMainForm::readSettings()
+{
+    auto loaded = IniFile::load(settingsFilePath());
+    if (loaded) {
+        m_settings = std::move(*loaded);
+    } else {
+        // A settings file that exists but cannot be read is left alone at exit.
+        m_settingsReadable = false;
+        m_settings = IniFile();
+    }
+    applySettings(readLibrarySettings(m_settings, m_programFolder));
+}
+
+void TZelkovaMainForm::applySettings(const LibrarySettings& settings)
+{
+    setClientSize(settings.width.value_or(width()), height());
+    setClientSize(width(), settings.height.value_or(height()));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen != nullptr ? screen->geometry().size() : QSize(width(), height());
+    move(settings.left.value_or(centredPosition(screenSize.width(), width())), y());
+    move(x(), settings.top.value_or(centredPosition(screenSize.height(), height())));
+    odaFullName = settings.converterPath;
+    m_storedTopDir = settings.topDir;
+    ODAFileConverter2->setChecked(settings.showConverter);
+    CAD1->setTitle(settings.target);
+    m_insertion = settings.insertion;
+    LISP1->setText(texts::LISP1LoadPrefix + fileNamePart(m_insertion.lspName));
+    g_ClipFlag = settings.clipPreviews;
+    N10->setTitle(g_ClipFlag ? texts::N10ClipCaption : texts::N10WholeCaption);
+}
+
+LibrarySettings TZelkovaMainForm::currentSettings() const
+{
+    LibrarySettings settings;
+    settings.width = width();
+    settings.height = height();
+    settings.left = x();
+    settings.top = y();
+    settings.converterPath = odaFullName;
+    settings.topDir = ComboBox1->currentText();
+    settings.showConverter = ODAFileConverter2->isChecked();
+    settings.target = CAD1->title();
+    settings.insertion = m_insertion;
+    settings.clipPreviews = g_ClipFlag;
+    return settings;
+}
+
+void TZelkovaMainForm::writeSettings()
+{
+    writeLibrarySettings(m_settings, currentSettings());
+    if (m_settingsReadable) {
+        m_settings.save(settingsFilePath());
+    }
+}
+
+void TZelkovaMainForm::loadTopDirs()
+{
+    const QString path = topDirsFilePath();
+    auto content = readTextFile(path);
+    if (!content) {
+        m_topDirsReadable = content.error().code == FileError::Code::NotFound;
+        return;
+    }
+    m_topDirsFormat = content->format;
+    QStringList folders;
+    for (const QString& line : std::as_const(content->lines)) {
+        // A blank line names no folder; as a top folder it would stand for the root.
+        if (!line.trimmed().isEmpty()) {
+            folders.append(line);
+        }
+    }
+    sortAsListItems(folders);
+    ComboBox1->addItems(folders);
+}
+
+void TZelkovaMainForm::saveTopDirs()
+{
+    if (!m_topDirsReadable) {
+        return;
+    }
+    QStringList folders;
+    for (int i = 0; i < ComboBox1->count(); ++i) {
+        folders.append(ComboBox1->itemText(i));
+    }
+    writeTextFile(topDirsFilePath(), folders, m_topDirsFormat);
+}
+
+} // namespace zelkova
