@@ -7,9 +7,12 @@
 //                           the cursor, off-screen repaint with the view tests, paint. "out" zooms
 //                           back out to the whole drawing, the costlier direction.
 //   PanPreview              one mouse move of a middle-button drag: the thinned preview, painted.
-// Targets: first picture of lines_r2000.dxf <= 1.0 s and of mixed_r2000.dxf <= 1.5 s; a wheel
-// step <= 150 ms; a pan preview frame <= 50 ms. The folder of the drawings is
-// ZELKOVA_BENCH_DATA (default bench/data); absent drawings are skipped.
+// On layers_1000000.dxf (a million layers, a hundred lines; bench/many_layers.py) the first picture
+// is the read and the filling of the layer list.
+// Targets: first picture of lines_r2000.dxf <= 1.0 s, of mixed_r2000.dxf <= 1.5 s and of
+// layers_1000000.dxf <= 1.0 s; a wheel step <= 150 ms; a pan preview frame <= 50 ms.
+// The folder of the drawings is ZELKOVA_BENCH_DATA (default bench/data); absent drawings are
+// skipped.
 #include <cstdio>
 #include <memory>
 
@@ -186,7 +189,7 @@ int main(int argc, char** argv)
         const QByteArray prefix
             = "FirstPicture/" + QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
         bench::registerPerDrawing("viewer_bench", prefix.constData(),
-            {"lines_r2000.dxf", "mixed_r2000.dxf", "mixed_r2018.dxf"},
+            {"lines_r2000.dxf", "mixed_r2000.dxf", "mixed_r2018.dxf", "layers_1000000.dxf"},
             [size](benchmark::State& state, const QString& path) { firstPicture(state, path, size); });
     }
     if (QFileInfo::exists(QDir(bench::benchDataDir()).filePath(u"lines_r2000.dxf"_s))) {

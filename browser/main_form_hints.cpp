@@ -88,6 +88,10 @@ void TZelkovaMainForm::N8Click()
         if (!content) {
             return;
         }
+        if (!content->lossless) {
+            tellNotWrittenBack(hintFile);
+            return;
+        }
         if (writeTextFile(hintFile, updatedDescriptionLines(content->lines, names), content->format)) {
             openInEditor(hintFile);
         }

@@ -8,6 +8,8 @@
 #include "browser/main_form_texts.h"
 #include "browser/zelkova_main_form.h"
 #include "library/library_rules.h"
+#include "platform/text/file_names.h"
+#include "platform/widgets/message_boxes.h"
 
 // The main window's settings file and its list of top folders, read when it opens and written
 // when it closes.
@@ -30,6 +32,10 @@ void TZelkovaMainForm::readSettings()
     auto loaded = IniFile::load(settingsFilePath());
     if (loaded) {
         m_settings = std::move(*loaded);
+        if (!m_settings.content().lossless) {
+            m_settingsReadable = false;
+            tellNotWrittenBack(settingsFilePath());
+        }
     } else {
         // A settings file that exists but cannot be read is left alone at exit.
         m_settingsReadable = false;
@@ -89,6 +95,10 @@ void TZelkovaMainForm::loadTopDirs()
         return;
     }
     m_topDirsFormat = content->format;
+    if (!content->lossless) {
+        m_topDirsReadable = false;
+        tellNotWrittenBack(path);
+    }
     QStringList folders;
     for (const QString& line : std::as_const(content->lines)) {
         // A blank line names no folder; as a top folder it would stand for the root.
@@ -110,6 +120,12 @@ void TZelkovaMainForm::saveTopDirs()
         folders.append(ComboBox1->itemText(i));
     }
     writeTextFile(topDirsFilePath(), folders, m_topDirsFormat);
+}
+
+void TZelkovaMainForm::tellNotWrittenBack(const QString& path)
+{
+    showInformation(
+        this, QString(), QDir::toNativeSeparators(displayFileName(path)) + texts::NotWrittenBackSuffix);
 }
 
 } // namespace zelkova

@@ -48,6 +48,8 @@ inline const QString DwgSearching = u"DWG ファイル検索中 ..."_s;
 inline const QString FolderDialogCaption = u"フォルダの指定"_s;
 inline const QString RemoveQuestionTail = u" の登録を削除しますか？"_s;
 inline const QString MissingFolder = u"指定されたパスが見つかりません。"_s;
+inline const QString NotWrittenBackSuffix
+    = u"\n\nこのファイルには読み取れない文字があります。内容を失わないよう、このファイルは書き換えません。"_s;
 inline const QString SkeletonQuestion = u"説明ファイル ZelkovaHint.txt のたたき台を作成しますか？"_s;
 
 inline const QString TopDirsFileName = u"ZelkovaTopDirs.txt"_s;

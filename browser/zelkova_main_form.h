@@ -213,6 +213,8 @@ private:
     void clearGrid();
     void setFolderCaption(const QString& folder);
     void setClientSize(int width, int height);
+    // Tells the user that a text file holds bytes that did not decode, and so is never rewritten.
+    void tellNotWrittenBack(const QString& path);
     void setStatus(const QString& text);
     // Processes pending events, at most about once a frame in long loops.
     void keepAnswering(bool always = false);

@@ -73,9 +73,34 @@ WindowId CadLink::FindIjcadWindow()
 {
     // IjcadWnd is deliberately not cleared: when nothing matches, the window of an earlier search
     // is tried again (and fails the title read once it is gone).
-    const WindowVisitor EnumIjcadProc = storeFirstMatch(isIjcadMainWindow, m_handles.IjcadWnd);
+    WindowId found {};
+    const WindowVisitor EnumIjcadProc = storeFirstMatch(isIjcadMainWindow, found);
     m_windows.enumTopLevelWindows(EnumIjcadProc);
+    if (found != WindowId {}) {
+        m_handles.IjcadWnd = found;
+        m_ijcadFoundByLinuxRule = false;
+    } else if (const WindowId onLinux = findLinuxCadWindow(CadProgram::Ijcad); onLinux != WindowId {}) {
+        m_handles.IjcadWnd = onLinux;
+        m_ijcadFoundByLinuxRule = true;
+    }
     return m_handles.IjcadWnd;
+}
+
+WindowId CadLink::findLinuxCadWindow(CadProgram program)
+{
+    WindowId found {};
+    if (!m_windows.showsLinuxCadWindows()) {
+        return found;
+    }
+    m_windows.enumTopLevelWindows(storeFirstMatch(
+        [program](std::u16string_view title, std::u16string_view className) {
+            return isWineCadWindow(program, title, className);
+        },
+        found));
+    if (found == WindowId {} && program == CadProgram::Brics) {
+        m_windows.enumTopLevelWindows(storeFirstMatch(isNativeBricsWindow, found));
+    }
+    return found;
 }
 
 void CadLink::FindIjcadCommandLine()
@@ -133,14 +158,31 @@ bool CadLink::deliverToMainWindow(WindowId window, std::u16string_view Text)
     return SendCadText(window, Text) != CadTextDelivery::NoAnswer;
 }
 
+bool CadLink::typeCharacters(WindowId mainWindow, WindowId target, std::u16string_view Text)
+{
+    restoreAndActivate(mainWindow);
+    for (const char16_t unit : Text) {
+        if (!m_windows.sendChar(target, unit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CadLink::SendToAcad(std::u16string_view Text)
 {
-    return deliverToMainWindow(FindAcadWindow(), Text);
+    if (FindAcadWindow() == WindowId {}) {
+        m_handles.AcadWnd = findLinuxCadWindow(CadProgram::Acad);
+    }
+    return deliverToMainWindow(m_handles.AcadWnd, Text);
 }
 
 bool CadLink::SendToBrics(std::u16string_view Text)
 {
-    return deliverToMainWindow(FindBricsWindow(), Text);
+    if (FindBricsWindow() == WindowId {}) {
+        m_handles.BricsWnd = findLinuxCadWindow(CadProgram::Brics);
+    }
+    return deliverToMainWindow(m_handles.BricsWnd, Text);
 }
 
 bool CadLink::SendToIjcad(std::u16string_view Text)
@@ -156,18 +198,15 @@ bool CadLink::SendToIjcad(std::u16string_view Text)
     if (ijcadTakesCopyData(title)) {
         return deliverToMainWindow(window, Text);
     }
+    if (m_ijcadFoundByLinuxRule) {
+        return typeCharacters(window, window, Text);
+    }
     FindIjcadCommandLine();
     const WindowId inputField = ijcadInputField();
     if (inputField == WindowId {} || !m_windows.isWindow(inputField)) {
         return false;
     }
-    restoreAndActivate(window);
-    for (const char16_t unit : Text) {
-        if (!m_windows.sendChar(inputField, unit)) {
-            return false;
-        }
-    }
-    return true;
+    return typeCharacters(window, inputField, Text);
 }
 
 } // namespace zelkova

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "cadlink/linux_cad_window_rules.h"
 #include "cadlink/window_system.h"
 
 // Finding the main window of a running AutoCAD, BricsCAD or IJCAD and delivering command-line
@@ -26,7 +28,9 @@ enum class CadTextDelivery {
 
 // One link to the CAD programs of a desktop. Every delivery searches the windows again, so a CAD
 // program started or closed between two deliveries is noticed; only the IJCAD handles can hold a
-// window from an earlier search.
+// window from an earlier search. Where the window system may show the programs as a Linux desktop
+// does (showsLinuxCadWindows), a program that the Windows rules do not find is looked for by the
+// rules of linux_cad_window_rules.h; text for such a window is typed into the window itself.
 class CadLink final {
 public:
     // The link searches and delivers through windowSystem, which must outlive it.
@@ -50,7 +54,7 @@ public:
     const CadWindowHandles& handles() const { return m_handles; }
 
 private:
-    using WindowNameRule = bool (*)(std::u16string_view title, std::u16string_view className);
+    using WindowNameRule = std::function<bool(std::u16string_view title, std::u16string_view className)>;
 
     // An enumeration callback that stores the first window passing the rule in handle and stops.
     WindowVisitor storeFirstMatch(WindowNameRule matches, WindowId& handle);
@@ -58,6 +62,8 @@ private:
     WindowId FindAcadByEnum();
     WindowId FindBricsWindow();
     WindowId FindIjcadWindow();
+    // The program's main window by the Linux rules, when the window system may show it so.
+    WindowId findLinuxCadWindow(CadProgram program);
     void FindIjcadCommandLine();
     WindowId ijcadInputField();
     void restoreAndActivate(WindowId window);
@@ -65,6 +71,8 @@ private:
     // no window was found or it did not answer.
     bool deliverToMainWindow(WindowId window, std::u16string_view Text);
     CadTextDelivery SendCadText(WindowId Wnd, std::u16string_view Text);
+    // Activates the main window and sends one character message per UTF-16 unit to target.
+    bool typeCharacters(WindowId mainWindow, WindowId target, std::u16string_view Text);
 
     // Cut to the length the window system's name buffer holds.
     std::u16string readWindowText(WindowId window);
@@ -72,6 +80,9 @@ private:
 
     WindowSystem& m_windows;
     CadWindowHandles m_handles;
+    // IjcadWnd was found by a Linux rule: its command line is no window of the window system's,
+    // so characters go to the main window.
+    bool m_ijcadFoundByLinuxRule = false;
 };
 
 } // namespace zelkova

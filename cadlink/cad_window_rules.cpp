@@ -22,18 +22,28 @@ bool isAcadFrameClass(std::u16string_view className)
 
 } // namespace
 
-bool isAcadFamilyWindow(std::u16string_view title, std::u16string_view className)
+bool hasAcadFamilyTitle(std::u16string_view title)
 {
     bool titleMatches = false;
     for (const std::u16string_view prefix : AcadTitlePrefixes) {
         titleMatches = titleMatches || title.starts_with(prefix);
     }
-    return titleMatches && isAcadFrameClass(className);
+    return titleMatches;
+}
+
+bool hasIjcadMainTitle(std::u16string_view title)
+{
+    return title.starts_with(u"IJCAD 20");
+}
+
+bool isAcadFamilyWindow(std::u16string_view title, std::u16string_view className)
+{
+    return hasAcadFamilyTitle(title) && isAcadFrameClass(className);
 }
 
 bool isIjcadMainWindow(std::u16string_view title, std::u16string_view className)
 {
-    return title.starts_with(u"IJCAD 20") && className.starts_with(MfcClassPrefix);
+    return hasIjcadMainTitle(title) && className.starts_with(MfcClassPrefix);
 }
 
 bool isIjcadCommandLineWindow(std::u16string_view title, std::u16string_view className)

@@ -13,6 +13,13 @@ inline constexpr std::u16string_view AcadMainWindowClass = u"AfxMDIFrame140u";
 // The class of BricsCAD's main window, found by class alone.
 inline constexpr std::u16string_view BricsMainWindowClass = u"BricscadMainWindow";
 
+// Whether a title is that of an AutoCAD-family main window: it begins with "DWG TrueView ",
+// "AutoCAD " or "Autodesk ".
+bool hasAcadFamilyTitle(std::u16string_view title);
+
+// Whether a title is that of IJCAD's main window: it begins with "IJCAD 20".
+bool hasIjcadMainTitle(std::u16string_view title);
+
 // Whether a top-level window is the main window of an AutoCAD-family program (AutoCAD, DWG
 // TrueView, other Autodesk programs) when the class alone did not find one.
 bool isAcadFamilyWindow(std::u16string_view title, std::u16string_view className);

@@ -4,9 +4,10 @@ namespace zelkova {
 
 namespace {
 
-// A desktop without windows, for builds that have no window-system back end.
+// A desktop without windows, for builds made without a window-system back end.
 class NullWindowSystem final : public WindowSystem {
 public:
+    DesktopReach reach() const override { return DesktopReach::NotBuilt; }
     WindowId findTopLevelByClass(std::u16string_view) override { return {}; }
     void enumTopLevelWindows(const WindowVisitor&) override { }
     void enumDescendants(WindowId, const WindowVisitor&) override { }

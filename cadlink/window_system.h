@@ -22,12 +22,27 @@ inline constexpr std::size_t MaxWindowNameLength = 255;
 // How long a delivery waits for the receiving program to take one message before it gives up.
 inline constexpr std::chrono::milliseconds CadAnswerTimeout {5000};
 
+// Whether a window system reaches the desktop's other programs.
+enum class DesktopReach {
+    Reached, ///< the desktop's windows are listed and take text
+    NotBuilt, ///< the program was built without a back end for this platform's window system
+    NoDisplay, ///< the back end reached no display it can type into (on X11: none, or no XTest)
+};
+
 // Called once per window of an enumeration; returns true to go on, false to stop.
 using WindowVisitor = std::function<bool(WindowId)>;
 
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
+
+    // Whether other programs' windows can be reached at all; when not, none are listed.
+    virtual DesktopReach reach() const { return DesktopReach::Reached; }
+
+    // Whether the CAD programs may also show under the names they have on a Linux desktop: the
+    // windows of Windows programs run under Wine are classed by the executable's name, and
+    // native Linux builds have classes of their own.
+    virtual bool showsLinuxCadWindows() const { return false; }
 
     // The top-level window whose class name is exactly className, or no window.
     virtual WindowId findTopLevelByClass(std::u16string_view className) = 0;

@@ -666,6 +666,10 @@ void DxfReader::vertexStep(std::int32_t code, std::string_view value)
 void DxfReader::textField(std::int32_t code, std::string_view value)
 {
     TTextBlk& r = record(m_d.TextAry, m_d.BlkTextAry, KindText);
+    if (code != 0 && (m_textEmbeddedObject || (code == 101 && r.mtflag))) {
+        m_textEmbeddedObject = true;
+        return;
+    }
     switch (code) {
     case 0:
         if (r.str.isEmpty()) {
@@ -1016,6 +1020,7 @@ void DxfReader::startRecord(Kind kind, std::string_view value)
         r.code210 = DefaultExtrusion;
         r.mtflag = value == "MTEXT";
         r.atflag = value == "ATTRIB";
+        m_textEmbeddedObject = false;
         break;
     }
     case KindInsert: {

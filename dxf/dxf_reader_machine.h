@@ -490,6 +490,9 @@ private:
     RecordRef m_ref[KindDimension + 1];
     bool m_vertexReading = false;
     std::int64_t m_leaderVertex = -1;
+    // In an MTEXT after group 101: the groups that follow describe the embedded object (its own
+    // flags, position, height and spacing), not the text.
+    bool m_textEmbeddedObject = false;
     QString m_blockName;
 
     DxfSplitControl* m_split = nullptr; // none: the read stays on this thread

@@ -28,13 +28,15 @@ void sleepWithoutEvents(std::chrono::milliseconds duration)
 
 CadInserter::CadInserter()
     : m_ownedWindows(createPlatformWindowSystem())
+    , m_windows(m_ownedWindows.get())
     , m_link(std::make_unique<CadLink>(*m_ownedWindows))
     , m_pause(sleepWithoutEvents)
 {
 }
 
 CadInserter::CadInserter(WindowSystem& windows, Pause pause)
-    : m_link(std::make_unique<CadLink>(windows))
+    : m_windows(&windows)
+    , m_link(std::make_unique<CadLink>(windows))
     , m_pause(pause ? std::move(pause) : Pause(sleepWithoutEvents))
 {
 }
@@ -64,6 +66,9 @@ InsertionStatus CadInserter::deliver(const QString& targetCaption, const QString
     }
     if (text.isEmpty()) {
         return {Outcome::NothingToSend, target, {}};
+    }
+    if (const DesktopReach reach = m_windows->reach(); reach != DesktopReach::Reached) {
+        return {Outcome::DesktopUnreachable, target, {}, reach};
     }
     const char16_t cancel = cancelCharacter(target);
     if (!send(target, std::u16string_view(&cancel, 1))) {

@@ -14,7 +14,6 @@
 namespace zelkova {
 
 class CadLink;
-class WindowSystem;
 
 // What became of one command.
 enum class InsertionOutcome {
@@ -22,6 +21,7 @@ enum class InsertionOutcome {
     NothingToSend, ///< no file, a file that is gone, or no text: silently nothing
     NoTarget, ///< the target caption names no program: silently nothing
     ProgramMissing, ///< the target program is not running (or not answering)
+    DesktopUnreachable, ///< no CAD link built, or no display to type into
     UnsafeName, ///< the insert command cannot carry the file's path
     LispFileMissing, ///< the LISP file to load does not exist
 };
@@ -31,6 +31,7 @@ struct InsertionStatus {
     InsertionOutcome outcome = InsertionOutcome::NothingToSend;
     CadTarget target = CadTarget::None; ///< the program addressed
     QString file; ///< the drawing refused, or the LISP file missing
+    DesktopReach reach = DesktopReach::Reached; ///< why the desktop could not be reached
 };
 
 // Types the insertion commands into the target CAD program: first the target's cancel character
@@ -68,6 +69,7 @@ private:
     bool send(CadTarget target, std::u16string_view text);
 
     std::unique_ptr<WindowSystem> m_ownedWindows;
+    WindowSystem* m_windows;
     std::unique_ptr<CadLink> m_link;
     Pause m_pause;
 };

@@ -73,6 +73,19 @@ QString targetNotFoundMessage(CadTarget target)
     return {};
 }
 
+QString desktopUnreachableMessage(DesktopReach reach)
+{
+    switch (reach) {
+    case DesktopReach::NotBuilt:
+        return texts::CadLinkNotBuilt;
+    case DesktopReach::NoDisplay:
+        return texts::CadLinkNoDisplay;
+    case DesktopReach::Reached:
+        break;
+    }
+    return {};
+}
+
 std::optional<QString> insertCommandText(const QString& file)
 {
     for (const QChar ch : file) {

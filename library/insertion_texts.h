@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "cadlink/window_system.h"
 #include "library/insertion_settings.h"
 
 // The texts that insert a drawing of the library into the running CAD program, and the target
@@ -31,6 +32,9 @@ char16_t cancelCharacter(CadTarget target);
 
 // The message shown when the target program is not running; empty for None.
 QString targetNotFoundMessage(CadTarget target);
+
+// Why no CAD program can be reached on this desktop, empty when programs can be reached.
+QString desktopUnreachableMessage(DesktopReach reach);
 
 // The insert command for file: attribute prompts off, then the file inserted as a block with
 // scale 1 and rotation 0, the path in double quotes with its backslashes single. Nothing when the

@@ -23,6 +23,12 @@ inline const QString TargetKeyIjcad = u"IJ"_s;
 inline const QString AcadNotFound = u"有効な AutoCAD が見つかりません．"_s;
 inline const QString BricsNotFound = u"有効な BricsCAD が見つかりません．"_s;
 inline const QString IjcadNotFound = u"有効な IJCAD が見つかりません．"_s;
+// Shown instead of the messages above when no CAD program can be reached at all: a program built
+// without the CAD link, or one that reached no X display to type into.
+inline const QString CadLinkNotBuilt
+    = u"この Zelkova は CAD 連携なしでビルドされているため、CAD へ挿入できません．"_s;
+inline const QString CadLinkNoDisplay
+    = u"X ディスプレイ（XTest 拡張付き）に接続できないため、CAD へ挿入できません．"_s;
 // Follows a file path: the file does not exist.
 inline const QString NotFoundSuffix = u" が見つかりません．"_s;
 // The insert command quotes the path without any escape, so a path holding a double quote or a

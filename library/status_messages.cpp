@@ -38,6 +38,8 @@ std::optional<StatusMessage> messageOf(const InsertionStatus& status)
     switch (status.outcome) {
     case InsertionOutcome::ProgramMissing:
         return information(targetNotFoundMessage(status.target));
+    case InsertionOutcome::DesktopUnreachable:
+        return information(desktopUnreachableMessage(status.reach));
     case InsertionOutcome::UnsafeName:
         return information(QDir::toNativeSeparators(status.file) + u'\n' + texts::UnsafeInsertName);
     case InsertionOutcome::LispFileMissing:

@@ -5,7 +5,8 @@
 #      desktop-file-validate), the icon in every size, the README;
 #   3. the Debian package (cpack): its contents and its Depends (dpkg-deb), and that apt can
 #      resolve those dependencies (`apt-get install --simulate`);
-#   4. the installed programs start: `zelkova-cli --version`, and `zelkova` on a small drawing,
+#   4. the installed programs start: `zelkova-cli --version`, `zelkova --version` without a
+#      display, and `zelkova` on a small drawing,
 #      launched by the viewer's desktop entry on a virtual X display with openbox, its window
 #      found by its caption and closed through the window manager.
 # Prints "check-install: FAILED: ..." and exits non-zero at the first fault.
@@ -82,7 +83,7 @@ if [ "${1:-}" = --window-check ]; then
 fi
 
 build=${1:-build/install-check}
-scripts/install-deps.sh build install
+scripts/install-deps.sh build cadlink install
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -191,9 +192,14 @@ grep -q "^Inst zelkova " <<<"$simulation" ||
     { echo "$simulation" >&2; fail "apt would not install zelkova"; }
 grep "^Inst " <<<"$simulation"
 
-step "the installed zelkova-cli"
+step "the installed zelkova-cli, and zelkova --version"
 output=$("$prefix/bin/zelkova-cli" --version) || fail "zelkova-cli --version exited with $?"
 [ "$output" = "zelkova-cli $version" ] || fail "zelkova-cli --version printed '$output'"
+echo "$output"
+# zelkova answers --version on a terminal without a display.
+output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/zelkova" --version) ||
+    fail "zelkova --version exited with $?"
+[ "$output" = "zelkova $version" ] || fail "zelkova --version printed '$output'"
 echo "$output"
 # A small drawing of our own: a rectangle of lines and a circle.
 drawing=$work/zelkova-install-check.dxf

@@ -38,6 +38,16 @@ void LayerItemDelegate::paint(
     painter->save();
     m_drawItem(*painter, index.row(), rect, option.state);
     painter->restore();
+    if (option.state & QStyle::State_HasFocus) {
+        // The swatch covers the selection's colour, so the current item is framed by a dotted
+        // line that inverts what it crosses and shows on every colour.
+        painter->save();
+        painter->setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter->setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
 }
 
 QSize LayerItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -5,7 +5,8 @@
 #include <QStyledItemDelegate>
 
 // The owner drawing of the viewer's layer list: the item's check box is drawn by the style, the
-// rest of the item by the window's handler; every item has the same fixed height.
+// rest of the item by the window's handler, and the current item of a list that has the keyboard
+// is framed; every item has the same fixed height.
 namespace zelkova {
 
 class LayerItemDelegate final : public QStyledItemDelegate {

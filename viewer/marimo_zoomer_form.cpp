@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
@@ -83,6 +84,7 @@ TMarimoZoomerForm::TMarimoZoomerForm(QWidget* parent)
         ui->CheckListBox1));
     setAcceptDrops(true);
     ui->Image1->installEventFilter(this); // the wheel over the image is the window's
+    ui->CheckListBox1->installEventFilter(this); // Space on the list is a click on a check box
 
     connect(ui->Image1, &ViewerImage::mousePressed, this, &TMarimoZoomerForm::Image1MouseDown);
     connect(ui->Image1, &ViewerImage::mouseMoved, this, &TMarimoZoomerForm::Image1MouseMove);
@@ -172,6 +174,7 @@ void TMarimoZoomerForm::MakeDxfZoomer(const QString& dxfname)
         showInformation(this, result.read.messageCaption, result.read.messageText);
     }
     fillLayerList(result.layers);
+    m_drawingShown = result.loaded;
     if (result.loaded) {
         g_cadw = result.viewWidth;
         g_cadh = result.viewHeight;
@@ -206,10 +209,13 @@ void TMarimoZoomerForm::fillLayerList(const std::vector<LayerListItem>& layers)
     }
     list.setUpdatesEnabled(false);
     for (const LayerListItem& layer : SortedLayerItems(layers)) {
-        auto* item = new QListWidgetItem(layer.name, &list);
+        // Made whole before it joins the list: each change to an item of the list looks the item
+        // up in the list, which for an item not yet added is a search of the whole list.
+        auto* item = new QListWidgetItem(layer.name);
         item->setData(Qt::UserRole, static_cast<uint>(layer.color));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(layer.checked ? Qt::Checked : Qt::Unchecked);
+        list.addItem(item);
     }
     list.setUpdatesEnabled(true);
 }
@@ -290,6 +296,9 @@ void TMarimoZoomerForm::FormResize()
     }
     mvflag = false;
     offscreenRepaint(g_cadpt, false, false);
+    if (m_drawingShown) {
+        showVisibleSize(); // the same area in a new size shows more or less of the drawing
+    }
 }
 
 void TMarimoZoomerForm::Splitter1Moved()
@@ -308,6 +317,13 @@ bool TMarimoZoomerForm::eventFilter(QObject* watched, QEvent* event)
         auto* wheel = static_cast<QWheelEvent*>(event);
         turnWheel(wheel, ui->Image1->mapTo(this, wheel->position().toPoint()));
         return wheel->isAccepted();
+    }
+    if (watched == ui->CheckListBox1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Select) {
+            toggleCurrentLayer();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -359,6 +375,7 @@ bool TMarimoZoomerForm::mouseWheel(QPoint mousePos, double factor)
     }
     const BusyGuard wheel(g_WheelNow);
     offscreenRepaint(g_cadpt, false, false);
+    showVisibleSize();
     return true;
 }
 
@@ -503,6 +520,11 @@ void TMarimoZoomerForm::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifi
         drawAll = outcome.drawAll;
     }
     offscreenRepaint(g_cadpt, drawAll, false);
+    showVisibleSize();
+}
+
+void TMarimoZoomerForm::showVisibleSize()
+{
     const int w = imageWidth();
     const int h = imageHeight();
     const double o = ViewScale(g_cadw, g_cadh, w, h, g_DispScale);
@@ -603,6 +625,17 @@ void TMarimoZoomerForm::SpeedButton1Click()
             g_DispScale, g_CoSw, false, false);
     }
     ui->Image1->update();
+}
+
+void TMarimoZoomerForm::toggleCurrentLayer()
+{
+    QListWidgetItem* item = ui->CheckListBox1->currentItem();
+    if (m_loadNow || item == nullptr) {
+        return;
+    }
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    item->setSelected(true);
+    CheckListBox1Click();
 }
 
 void TMarimoZoomerForm::CheckListBox1Click()

@@ -77,6 +77,9 @@ private:
     void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pt);
     void SpeedButton1Click();
     void CheckListBox1Click();
+    // Space on the layer list: switches the current item's check mark and runs the click handler,
+    // as a click on the item's check box does.
+    void toggleCurrentLayer();
     void CheckListBox1DrawItem(QPainter& painter, int index, const QRect& rect, QStyle::State state);
 
     // Runs FormShow once the events queued now have been handled, unless it runs before.
@@ -86,6 +89,9 @@ private:
     void showFailedPicture();
     // The off-screen repaint of the view about centre into Image1.
     void offscreenRepaint(const TAcadPoint& centre, bool drawAll, bool fast);
+    // The status line after a change of the view or of the image's size: the visible width and
+    // height in drawing units.
+    void showVisibleSize();
     // A status text followed by the notice of what the last full repaint left out, if anything.
     QString withSkippedTexts(const QString& status) const;
     void drawCrossHair(QPoint pt);
@@ -142,6 +148,7 @@ private:
     bool m_showPending = false; ///< a show queued its FormShow, which has not run yet
     bool m_pressDuringLoad = false; ///< a button went down on the image while a load ran
     bool m_placed = false; ///< centred on the screen at the first show
+    bool m_drawingShown = false; ///< the last load succeeded: the picture shows a drawing
     int m_wheelRemainder = 0; ///< wheel rotation short of one step, in eighths of a degree
 };
 

@@ -591,6 +591,11 @@ bool X11WindowSystem::isConnected() const
     return m_x != nullptr;
 }
 
+DesktopReach X11WindowSystem::reach() const
+{
+    return isConnected() ? DesktopReach::Reached : DesktopReach::NoDisplay;
+}
+
 WindowId X11WindowSystem::findTopLevelByClass(std::u16string_view className)
 {
     WindowId found {};

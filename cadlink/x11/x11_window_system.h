@@ -26,6 +26,11 @@ public:
     // Whether an X server with XTest was reached.
     bool isConnected() const;
 
+    // NoDisplay when no X server with XTest was reached.
+    DesktopReach reach() const override;
+    // Windows of Wine programs and native Linux CAD programs are recognised too.
+    bool showsLinuxCadWindows() const override { return true; }
+
     WindowId findTopLevelByClass(std::u16string_view className) override;
     void enumTopLevelWindows(const WindowVisitor& visitor) override;
     void enumDescendants(WindowId parent, const WindowVisitor& visitor) override;

@@ -58,12 +58,6 @@ QString decodeLegacyRun(QStringDecoder& decoder, QByteArrayView run)
     return text;
 }
 
-bool isAscii(QByteArrayView bytes)
-{
-    return std::all_of(
-        bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
-}
-
 QString decodeLegacy(QByteArrayView bytes)
 {
     if (isAscii(bytes)) {
@@ -138,6 +132,19 @@ QStringConverter::Encoding unicodeEncoding(TextEncoding encoding)
 
 } // namespace
 
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(
+        bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+bool isValidUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    [[maybe_unused]] const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
 int codePageFromSetting(QByteArrayView value)
 {
     bool ok = false;
@@ -163,6 +170,22 @@ QString decodeText(QByteArrayView bytes, TextEncoding encoding)
     }
     QStringDecoder decoder(unicodeEncoding(encoding), QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
+}
+
+DecodedText decodeTextChecked(QByteArrayView bytes, TextEncoding encoding)
+{
+    DecodedText result;
+    if (encoding == TextEncoding::Ansi) {
+        result.text = decodeLegacy(bytes);
+        result.lossless = !result.text.contains(QChar::ReplacementCharacter);
+        return result;
+    }
+    QStringDecoder decoder(unicodeEncoding(encoding), QStringConverter::Flag::Stateless);
+    result.text = decoder.decode(bytes);
+    // The UTF-16 decoder replaces a last odd byte without counting it as an error.
+    const bool oddUtf16 = encoding != TextEncoding::Utf8 && bytes.size() % 2 != 0;
+    result.lossless = !decoder.hasError() && !oddUtf16;
+    return result;
 }
 
 EncodedText encodeText(QStringView text, TextEncoding encoding)

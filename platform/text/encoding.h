@@ -30,6 +30,22 @@ int codePageFromSetting(QByteArrayView value);
 // skipped.
 QString decodeText(QByteArrayView bytes, TextEncoding encoding);
 
+// A decoded text, and whether every byte decoded (false when any became U+FFFD).
+struct DecodedText {
+    QString text;
+    bool lossless = true;
+};
+
+// decodeText, telling whether anything was lost. A U+FFFD that the bytes really spell (EF BF BD
+// in UTF-8) is not a loss; the legacy code pages have no character that decodes to U+FFFD.
+DecodedText decodeTextChecked(QByteArrayView bytes, TextEncoding encoding);
+
+// Whether bytes are well-formed UTF-8 (no overlong forms, surrogates or truncated sequences).
+bool isValidUtf8(QByteArrayView bytes);
+
+// Whether every byte is below 0x80.
+bool isAscii(QByteArrayView bytes);
+
 // The bytes of a text in an encoding, and whether every character could be represented.
 struct EncodedText {
     QByteArray bytes;

@@ -46,6 +46,11 @@ Expected<QByteArray, FileError> readWholeFile(const QString& path, qint64 maxByt
 
 Expected<qint64, FileError> writeFileAtomically(const QString& path, QByteArrayView bytes)
 {
+    // QSaveFile writes through a link to its target, wherever that lies, and renames over
+    // whatever has the name; only a regular file of the folder itself is ours to replace.
+    if (QString problem = replacementProblem(path); !problem.isEmpty()) {
+        return makeUnexpected(FileError {FileError::Code::NotReplaceable, std::move(problem)});
+    }
     // QSaveFile writes to a temporary file beside the target and renames it over the target on
     // commit; without the direct-write fallback it never writes into the target itself.
     QSaveFile file(path);

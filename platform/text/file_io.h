@@ -16,6 +16,7 @@ struct FileError {
         ReadFailed, ///< reading stopped with an error
         TooLarge, ///< the file holds more bytes than the caller allows
         WriteFailed, ///< the new contents could not be written or put in place; the old file is intact
+        NotReplaceable, ///< the name is a link, a folder or a special file: nothing was written
     };
     Code code = Code::OpenFailed;
     QString message; ///< the system's description, for a log or a message box
@@ -29,7 +30,9 @@ Expected<QByteArray, FileError> readWholeFile(const QString& path, qint64 maxByt
 
 // Replaces the contents of a file: the bytes go to a temporary file in the same folder, which is
 // flushed to disk and then renamed over path. On any failure the temporary file is removed and
-// the old file stays as it was. Returns the number of bytes written.
+// the old file stays as it was. A name that is a symbolic link (even one that leads nowhere), a
+// folder, a pipe or a device is refused with NotReplaceable and nothing is written. Returns the
+// number of bytes written.
 Expected<qint64, FileError> writeFileAtomically(const QString& path, QByteArrayView bytes);
 
 } // namespace zelkova

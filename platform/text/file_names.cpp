@@ -186,6 +186,29 @@ QString fileKindProblem(FileKind kind)
     return {};
 }
 
+QString replacementProblem(const QString& fileName)
+{
+#ifdef Q_OS_UNIX
+    struct stat status { };
+    if (::lstat(nativeFileName(fileName).constData(), &status) != 0) {
+        return {}; // nothing there (or nothing we may look at, which the write then reports)
+    }
+    if (S_ISLNK(status.st_mode)) {
+        return u"is a symbolic link"_s;
+    }
+    return fileKindProblem(kindOfMode(status.st_mode));
+#else
+    const QFileInfo info(fileName);
+    if (info.isSymbolicLink() || info.isJunction()) {
+        return u"is a symbolic link"_s;
+    }
+    if (!info.exists()) {
+        return {};
+    }
+    return fileKindProblem(fileKindOf(fileName));
+#endif
+}
+
 FileKind openForReading(QFile& file, const QString& fileName, QIODevice::OpenMode mode)
 {
 #ifdef Q_OS_UNIX

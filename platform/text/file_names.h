@@ -43,6 +43,12 @@ FileKind fileKindOf(const QString& fileName);
 // "is a folder", "is not a regular file"; empty for a regular file.
 QString fileKindProblem(FileKind kind);
 
+// What stands in the way of replacing fileName with a file written beside it and renamed over it:
+// empty when nothing of that name exists (not even a link) or it is a regular file, else the
+// user's words for what it is ("is a symbolic link", "is a folder", "is not a regular file").
+// A link is never replaced nor written through: the file it leads to may lie anywhere.
+QString replacementProblem(const QString& fileName);
+
 // Opens fileName for reading (mode is ReadOnly, optionally with Unbuffered) when it is a regular
 // file, links followed. Anything else is refused without waiting: opening a pipe for reading
 // would block until something writes into it. Returns the kind found; the file is open only

@@ -10,6 +10,11 @@ TextFileFormat detectTextFileFormat(QByteArrayView bytes)
             return TextFileFormat {encoding, true};
         }
     }
+    // Japanese text in UTF-8 is almost never also valid Shift-JIS, nor the reverse: reading UTF-8
+    // in the legacy code page would turn it into U+FFFD.
+    if (!isAscii(bytes) && isValidUtf8(bytes)) {
+        return TextFileFormat {TextEncoding::Utf8, false};
+    }
     return TextFileFormat {TextEncoding::Ansi, false};
 }
 
@@ -60,7 +65,9 @@ TextFileContent parseTextFile(QByteArrayView bytes)
         = content.format.byteOrderMark ? byteOrderMark(content.format.encoding).size() : 0;
     // Decoded whole before splitting: in UTF-16 a line break is two bytes, and in the legacy code
     // pages CR and LF are never part of a double-byte character.
-    content.lines = splitLines(decodeText(bytes.sliced(markSize), content.format.encoding));
+    const DecodedText decoded = decodeTextChecked(bytes.sliced(markSize), content.format.encoding);
+    content.lines = splitLines(decoded.text);
+    content.lossless = decoded.lossless;
     return content;
 }
 

@@ -11,8 +11,9 @@
 #include "platform/text/file_io.h"
 
 // Line-oriented text files as the Windows string lists read and write them: a byte-order mark
-// tells UTF-8 or UTF-16, anything else is in the legacy code page; lines end in CR LF when
-// written and in CR LF, LF or CR when read.
+// tells UTF-8 or UTF-16; without one, a file that is well-formed UTF-8 and not plain ASCII is
+// UTF-8 (what editors on Linux write), anything else is in the legacy code page. Lines end in
+// CR LF when written and in CR LF, LF or CR when read.
 namespace zelkova {
 
 // How a text file is stored.
@@ -23,8 +24,9 @@ struct TextFileFormat {
     friend bool operator==(const TextFileFormat&, const TextFileFormat&) = default;
 };
 
-// The format announced by the first bytes: the UTF-8 mark EF BB BF, the UTF-16 marks FF FE
-// (little endian) and FE FF (big endian); anything else is the legacy code page without a mark.
+// The format of a file's bytes: the UTF-8 mark EF BB BF, the UTF-16 marks FF FE (little endian)
+// and FE FF (big endian); without a mark, UTF-8 when the bytes are well-formed UTF-8 and not all
+// ASCII, else the legacy code page.
 TextFileFormat detectTextFileFormat(QByteArrayView bytes);
 
 // The byte-order mark of an encoding; empty for the legacy code page.
@@ -38,10 +40,13 @@ QStringList splitLines(QStringView text);
 struct TextFileContent {
     QStringList lines;
     TextFileFormat format;
+    /// False when some bytes did not decode and became U+FFFD: writing the lines back would
+    /// destroy what the file held, so such a file is only read.
+    bool lossless = true;
 };
 
-// Decodes the bytes of a text file: the format from its mark, then the lines (never fails;
-// bytes that do not decode become U+FFFD).
+// Decodes the bytes of a text file: the format, then the lines (never fails; bytes that do not
+// decode become U+FFFD and make lossless false).
 TextFileContent parseTextFile(QByteArrayView bytes);
 
 // The bytes of a text file and the format they are in.

@@ -170,6 +170,29 @@ private slots:
         QVERIFY(m_boxes->requests.empty());
     }
 
+    // Without the CAD link, or without a display to type into, an insertion says so rather than
+    // naming the target as not running; nothing is typed, not even the cancel character.
+    void unreachableDesktopSaysWhy()
+    {
+        m_windows->addTopLevel(u"BricsCAD V24", u"BricscadMainWindow");
+        TZelkovaMainForm& form = open();
+        const std::pair<DesktopReach, QString> cases[] = {
+            {DesktopReach::NotBuilt,
+                u"この Zelkova は CAD 連携なしでビルドされているため、CAD へ挿入できません．"_s},
+            {DesktopReach::NoDisplay,
+                u"X ディスプレイ（XTest 拡張付き）に接続できないため、CAD へ挿入できません．"_s},
+        };
+        for (const auto& [reach, message] : cases) {
+            m_windows->setReach(reach);
+            m_boxes->requests.clear();
+            doubleClick(image(form, 0));
+            form.CAD2->trigger();
+            QCOMPARE(messages(), (QStringList {message, message}));
+        }
+        QVERIFY(m_windows->events().empty());
+        QCOMPARE(m_pauses, 0);
+    }
+
     void insertionMenuCommands()
     {
         m_windows->addTopLevel(u"BricsCAD V24", u"BricscadMainWindow");

@@ -291,6 +291,51 @@ private slots:
         QVERIFY(QFileInfo(home() + u"/ZelkovaTopDirs.txt"_s).isDir());
     }
 
+    // Files edited by hand on Linux are UTF-8 without a mark: they must come through a start and
+    // an exit as they were. A file with bytes that decode to nothing is never written back.
+    void handEditedTextFilesKeepTheirBytes()
+    {
+        const QString iniPath = home() + u'/'
+            + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + u".ini"_s;
+        const QString topDirsPath = home() + u"/ZelkovaTopDirs.txt"_s;
+        const QString folder = library() + u"/lib_仕切弁"_s;
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray topDirs = QFile::encodeName(native(folder)) + "\n";
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(bytes), bytes.size());
+        };
+        write(topDirsPath, topDirs);
+        write(iniPath, "[Cad]\nfuncName1=ゲートバルブ\n");
+        {
+            RecordingMessageBoxes boxes;
+            TZelkovaMainForm& form = open();
+            QCOMPARE(form.ComboBox1->currentText(), native(folder));
+            close();
+            QCOMPARE(boxes.requests.size(), 0u);
+        }
+        const QByteArray folderList = test::readFileBytes(topDirsPath);
+        QCOMPARE(folderList, QFile::encodeName(native(folder)) + "\r\n");
+        const auto settings = readTextFile(iniPath);
+        QVERIFY(settings.hasValue());
+        QCOMPARE(settings->format, (TextFileFormat {TextEncoding::Utf8, false}));
+        QVERIFY(settings->lines.contains(u"funcName1=ゲートバルブ"_s));
+
+        // A lone Shift-JIS lead byte: neither file is rewritten, and the user hears why.
+        const QByteArray lossyList = QFile::encodeName(native(library())) + "\r\nD:\\\x82\r\n";
+        const QByteArray lossyIni = "[Cad]\r\nfuncName1=\x82\r\n";
+        write(topDirsPath, lossyList);
+        write(iniPath, lossyIni);
+        RecordingMessageBoxes boxes;
+        open();
+        close();
+        QCOMPARE(boxes.requests.size(), 2u);
+        QVERIFY(boxes.requests[0].text.contains(u"書き換えません"_s));
+        QCOMPARE(test::readFileBytes(topDirsPath), lossyList);
+        QCOMPARE(test::readFileBytes(iniPath), lossyIni);
+    }
+
     void storedTopDirNotInListSelectsTheFirst()
     {
         const QString a = library() + u"/a"_s;

@@ -1,6 +1,7 @@
 #pragma once
 
-// A fake CAD program (tools/fake_cad_x11) run on the test's X display, and what it received.
+// A fake CAD program run on the test's X display (tools/fake_cad_x11, or tools/fake_cad_win32
+// under Wine), and what it received.
 #include <chrono>
 #include <string>
 #include <thread>
@@ -49,29 +50,48 @@ inline std::vector<std::string> operator+(std::vector<std::string> a, const std:
     return a;
 }
 
+// How a fake CAD program is started.
+struct FakeCadLauncher {
+    QString program; ///< the executable that runs
+    QStringList leadingArguments; ///< before the fake's own arguments (the fake, for wine)
+    bool windowsPaths = false; ///< the log's path is handed over as Wine sees it (Z:\...)
+    std::chrono::milliseconds startTimeout = 10s; ///< for the window to appear
+};
+
 // One running fake CAD program whose window is on the desktop; ended when it goes out of scope.
 class FakeCad {
 public:
     // program is the fake's executable (tools/fake_cad_x11).
     FakeCad(const QString& program, WindowSystem& windows, const QString& className, const QString& title,
         const QStringList& options = {})
+        : FakeCad(FakeCadLauncher {program, {}}, windows, className, title, options)
+    {
+    }
+
+    FakeCad(const FakeCadLauncher& launcher, WindowSystem& windows, const QString& className,
+        const QString& title, const QStringList& options = {})
         : m_windows(windows)
         , m_log(m_dir.filePath(QStringLiteral("received.log")))
     {
-        m_process.start(program, QStringList {m_log, className, title} + options);
+        const QString log
+            = launcher.windowsPaths ? QStringLiteral("Z:") + QString(m_log).replace(u'/', u'\\') : m_log;
+        m_process.start(
+            launcher.program, launcher.leadingArguments + QStringList {log, className, title} + options);
         EXPECT_TRUE(m_process.waitForStarted()) << "the fake CAD program did not start";
         const std::u16string wanted = title.toStdU16String();
-        EXPECT_TRUE(waitUntil([&] {
-            m_windows.enumTopLevelWindows([&](WindowId window) {
-                if (m_windows.windowText(window) == wanted) {
-                    m_window = window;
-                }
-                return m_window == WindowId {};
-            });
-            return m_window != WindowId {};
-        })) << "the window of the fake CAD program did not appear; windows listed: "
-            << listedTitles() << "; the program "
-            << (m_process.state() == QProcess::Running ? "runs" : "ended") << ", "
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                m_windows.enumTopLevelWindows([&](WindowId window) {
+                    if (m_windows.windowText(window) == wanted) {
+                        m_window = window;
+                    }
+                    return m_window == WindowId {};
+                });
+                return m_window != WindowId {};
+            },
+            launcher.startTimeout))
+            << "the window of the fake CAD program did not appear; windows listed: " << listedTitles()
+            << "; the program " << (m_process.state() == QProcess::Running ? "runs" : "ended") << ", "
             << m_process.readAllStandardError().toStdString();
         // The window manager gives a new window the focus when it gets to it; have that done
         // before the test begins, so that it cannot take the focus from the window under test.
@@ -110,7 +130,7 @@ public:
         QFile file(m_log);
         if (file.open(QIODevice::ReadOnly)) {
             for (const QByteArray& line : file.readAll().split('\n')) {
-                if (!line.isEmpty() && line != "ready") {
+                if (!line.isEmpty() && !line.startsWith("ready")) {
                     lines.push_back(line.toStdString());
                 }
             }

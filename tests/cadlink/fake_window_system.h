@@ -48,9 +48,15 @@ public:
     // Closes the window and its descendants; the id then names no window.
     void destroy(WindowId window);
 
+    // Shows the CAD programs as a Linux desktop would (off by default, as on Windows).
+    void setShowsLinuxCadWindows(bool shows) { m_showsLinuxCadWindows = shows; }
+    void setReach(DesktopReach reach) { m_reach = reach; }
+
     const std::vector<WindowEvent>& events() const { return m_events; }
     void clearEvents() { m_events.clear(); }
 
+    DesktopReach reach() const override { return m_reach; }
+    bool showsLinuxCadWindows() const override { return m_showsLinuxCadWindows; }
     WindowId findTopLevelByClass(std::u16string_view className) override;
     void enumTopLevelWindows(const WindowVisitor& visitor) override;
     void enumDescendants(WindowId parent, const WindowVisitor& visitor) override;
@@ -86,6 +92,8 @@ private:
     std::vector<Window> m_windows; // WindowId n is m_windows[n - 1]
     std::vector<WindowId> m_topLevel;
     std::vector<WindowEvent> m_events;
+    bool m_showsLinuxCadWindows = false;
+    DesktopReach m_reach = DesktopReach::Reached;
 };
 
 } // namespace zelkova::test

@@ -7,12 +7,6 @@ build_dir=$(cd "$1" && pwd)
 test_exe=$2
 fake_cad_exe=$3
 
-export WINEPREFIX="$build_dir/wineprefix"
-export WINEARCH=win64
-export WINEDEBUG=-all
-# No Mono or Gecko: the test needs neither, and asking for them would hang without a network.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-
 work=$(mktemp -d "$build_dir/wine-run.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -23,16 +17,6 @@ windows_path() {
     printf 'Z:%s' "${path//\//\\}"
 }
 
-bash "$(dirname "$0")/with_xvfb.sh" bash -c '
-    set -u
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        start=$(date +%s)
-        wineboot --init >/dev/null 2>&1
-        wineserver --wait
-        echo "made the Wine prefix in $(( $(date +%s) - start )) s"
-    fi
-    wine "$1" "$2" "$3"
-    rc=$?
-    wineserver --kill
-    exit $rc
-' run_wine_test "$test_exe" "$(windows_path "$work")" "$(windows_path "$fake_cad_exe")"
+here=$(dirname "$0")
+bash "$here/with_xvfb.sh" bash "$here/with_wine.sh" "$build_dir/wineprefix" \
+    wine "$test_exe" "$(windows_path "$work")" "$(windows_path "$fake_cad_exe")"

@@ -108,6 +108,21 @@ TEST_F(X11Delivery, IjcadCommandLineTakesTheCharactersInItsInputField)
     EXPECT_EQ(ijcad.waitForReceived(expected.size()), expected);
 }
 
+// BricsCAD for Linux has a class of its own; its title names it. A window of another program
+// whose title merely contains "BricsCAD" is passed over.
+TEST_F(X11Delivery, NativeBricsCadIsKnownByItsTitle)
+{
+    FakeCad native(m_windows, QStringLiteral("bricscad"), QStringLiteral("BricsCAD V24 - [Drawing1.dwg]"));
+    FakeCad editor(m_windows, QStringLiteral("Gedit"), QStringLiteral("notes on BricsCAD"));
+
+    EXPECT_TRUE(m_link.SendToBrics(u"\x1b"));
+    EXPECT_TRUE(m_link.SendToBrics(u"(princ)\r"));
+
+    const auto expected = charLines("main", u"\x1b") + charLines("main", u"(princ)\r");
+    EXPECT_EQ(native.waitForReceived(expected.size()), expected);
+    EXPECT_TRUE(editor.received().empty());
+}
+
 TEST_F(X11Delivery, NoCadProgramRunning)
 {
     EXPECT_FALSE(m_link.SendToAcad(u"\x03"));

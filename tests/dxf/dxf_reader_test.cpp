@@ -543,6 +543,35 @@ TEST(ReadDxf, Texts)
     EXPECT_EQ(a.code73, 2);
 }
 
+// Newer programs end an MTEXT with an embedded-object section (group 101): its groups 70, 10/20,
+// 40 and 44 are the object's, and must not turn the text invisible or move it. The section ends
+// with the entity; the next MTEXT and TEXT read as usual.
+TEST(ReadDxf, MtextEmbeddedObjectKeepsTheTextsOwnValues)
+{
+    const QByteArray text = entitiesSection(dxfLines({
+        "0", "MTEXT", "8", "T", "10", "5", "20", "6", "40", "2.5", "44", "1.2", "1", "label", //
+        "101", "Embedded Object", "70", "1", "10", "1", "20", "0", "11", "7", "21", "8", "40", "0", "41", "0",
+        "44", "0", "46", "0", "71", "1", "72", "5", "1", "object", //
+        "0", "MTEXT", "8", "T", "70", "1", "40", "3", "1", "plain", //
+        "0", "TEXT", "8", "T", "101", "x", "40", "4", "1", "text", //
+    }));
+    TDrawing d;
+    ASSERT_EQ(readDxf(d, text).status, QString());
+    ASSERT_EQ(d.TextAry.size(), 3u);
+    const TTextBlk& m = d.TextAry[0];
+    EXPECT_EQ(m.str, qs("label"));
+    EXPECT_EQ(m.code70, 0);
+    EXPECT_EQ(m.pt10, (TAcadPoint {5, 6, 0}));
+    EXPECT_EQ(m.pt11, (TAcadPoint {0, 0, 0}));
+    EXPECT_EQ(m.code40, 2.5);
+    EXPECT_EQ(m.code44, 1.2);
+    EXPECT_EQ(m.code71, 0);
+    EXPECT_EQ(m.code72, 0);
+    EXPECT_EQ(d.TextAry[1].code70, 1); // before any 101, read as ever
+    EXPECT_EQ(d.TextAry[1].code40, 3.0);
+    EXPECT_EQ(d.TextAry[2].code40, 4.0); // a TEXT has no embedded object
+}
+
 TEST(ReadDxf, TextEscapesAreDecodedAtTheEnd)
 {
     const QByteArray text = dxfLines({

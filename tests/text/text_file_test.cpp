@@ -1,9 +1,17 @@
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -21,6 +29,7 @@ constexpr TextFileFormat Legacy {TextEncoding::Ansi, false};
 constexpr TextFileFormat Utf8Marked {TextEncoding::Utf8, true};
 constexpr TextFileFormat Utf16LEMarked {TextEncoding::Utf16LE, true};
 constexpr TextFileFormat Utf16BEMarked {TextEncoding::Utf16BE, true};
+constexpr TextFileFormat Utf8Unmarked {TextEncoding::Utf8, false};
 
 TEST(ParseTextFile, MarksLineBreaksAndCodePage)
 {
@@ -64,6 +73,62 @@ TEST(ParseTextFile, MarksLineBreaksAndCodePage)
     }
 }
 
+// Without a mark, UTF-8 is told from Shift-JIS by its form; whatever does not decode is marked as
+// lost, so that the file is never written back from what was read.
+TEST(ParseTextFile, Utf8WithoutMarkAndLosses)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        TextFileFormat format;
+        QStringList lines;
+        bool lossless;
+    };
+    const Case cases[] = {
+        // 仕切弁 and ゲート in UTF-8 are not Shift-JIS: read as 932 they became U+FFFD.
+        {"utf-8 kanji without mark", "lib_\xE4\xBB\x95\xE5\x88\x87\xE5\xBC\x81\n", Utf8Unmarked,
+            {u"lib_仕切弁"_s}, true},
+        {"utf-8 katakana without mark", "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\x88\r\n", Utf8Unmarked,
+            {u"ゲート"_s}, true},
+        {"plain ascii stays legacy", "C:\\dwg\r\n", Legacy, {u"C:\\dwg"_s}, true},
+        {"shift-jis stays legacy", "\x8E\x64\x90\xD8\x95\xD9\r\n", Legacy, {u"仕切弁"_s}, true},
+        {"a real U+FFFD in utf-8 is kept", "\xEF\xBB\xBF\xEF\xBF\xBD", Utf8Marked, {u"\uFFFD"_s}, true},
+        {"bad shift-jis is lost", "A\x82\r\n", Legacy, {u"A\uFFFD"_s}, false},
+        {"bad utf-8 after a mark is lost", "\xEF\xBB\xBF\xE4\xBB", Utf8Marked, {u"\uFFFD\uFFFD"_s}, false},
+        {"utf-16 odd byte is lost",
+            QByteArray("\xFF\xFE"
+                       "a\0b",
+                5),
+            Utf16LEMarked, {u"a\uFFFD"_s}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextFileContent content = parseTextFile(c.bytes);
+        EXPECT_EQ(content.format, c.format);
+        EXPECT_EQ(content.lines, c.lines);
+        EXPECT_EQ(content.lossless, c.lossless);
+    }
+}
+
+// Files in each encoding, with CR LF line ends, come back byte for byte when written in the
+// format they were read in; UTF-8 without a mark stays without one.
+TEST(SerializeTextFile, RoundTripsEveryEncodingByteForByte)
+{
+    const QByteArray files[] = {
+        "\x8E\x64\x90\xD8\x95\xD9\r\nVALVE,\"\x83\x51\x81\x5B\x83\x67\"\r\n",
+        "lib_\xE4\xBB\x95\xE5\x88\x87\xE5\xBC\x81\r\n\xE5\x85\xAD\xE8\xA7\x92\r\n",
+        "\xEF\xBB\xBF\xE8\xA1\xA8\r\nx\r\n",
+        QByteArray("\xFF\xFE\x68\x88\r\0\n\0", 8),
+        QByteArray("\xFE\xFF\x88\x68\0\r\0\n", 8),
+    };
+    for (const QByteArray& bytes : files) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const TextFileContent content = parseTextFile(bytes);
+        ASSERT_TRUE(content.lossless);
+        EXPECT_EQ(serializeTextFile(content.lines, content.format).bytes, bytes);
+    }
+}
+
 // Every prefix of a file, at the very end of a heap buffer of its exact size, reads without
 // reading past the end (checked by AddressSanitizer) and gives no more lines than the whole.
 TEST(ParseTextFile, EveryPrefixReads)
@@ -99,8 +164,7 @@ TEST(SerializeTextFile, MarkLinesAndFallback)
         {"shift-jis lines end in CR LF", {u"表"_s, QString(), u"b"_s}, Legacy, "\x95\x5C\r\n\r\nb\r\n",
             Legacy},
         {"utf-8 with mark", {u"表"_s}, Utf8Marked, "\xEF\xBB\xBF\xE8\xA1\xA8\r\n", Utf8Marked},
-        {"utf-8 without mark", {u"a"_s}, TextFileFormat {TextEncoding::Utf8, false}, "a\r\n",
-            TextFileFormat {TextEncoding::Utf8, false}},
+        {"utf-8 without mark", {u"a"_s}, Utf8Unmarked, "a\r\n", Utf8Unmarked},
         {"utf-16le", {u"表"_s}, Utf16LEMarked, QByteArray("\xFF\xFE\x68\x88\r\0\n\0", 8), Utf16LEMarked},
         {"utf-16be", {u"表"_s}, Utf16BEMarked, QByteArray("\xFE\xFF\x88\x68\0\r\0\n", 8), Utf16BEMarked},
         // The legacy code page would have to drop the é; the whole file goes to UTF-8 instead.
@@ -181,6 +245,56 @@ TEST_F(TextFileOnDisk, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(readBytes(file), old);
     EXPECT_EQ(entries(), QStringList {u"ZelkovaHint.txt"_s});
 }
+
+#ifdef Q_OS_UNIX
+// Only a regular file of the folder is replaced: a link (to a file elsewhere, or to nothing), a
+// folder or a pipe in its place is refused, left as it was, and nothing is created anywhere.
+TEST_F(TextFileOnDisk, WritesOnlyOverARegularFile)
+{
+    const QString outside = path(u"notes.txt"_s);
+    writeBytes(outside, "keep me\n");
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"link to a file",
+            [&](const QString& at) {
+                QFile::link(outside, at);
+            }},
+        {"dangling link",
+            [&](const QString& at) {
+                QFile::link(path(u"made-by-link.txt"_s), at);
+            }},
+        {"folder",
+            [](const QString& at) {
+                QDir().mkdir(at);
+            }},
+        {"fifo",
+            [](const QString& at) {
+                ::mkfifo(QFile::encodeName(at).constData(), 0600);
+            }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(u"hint%1.txt"_s.arg(++n));
+        c.make(file);
+        const QFileInfo before(file);
+        const Expected<TextFileFormat, FileError> written = writeTextFile(file, {u"a"_s}, Legacy);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().code, FileError::Code::NotReplaceable);
+        EXPECT_FALSE(written.error().message.isEmpty());
+        const QFileInfo after(file);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.isFile(), before.isFile());
+    }
+    EXPECT_EQ(readBytes(outside), QByteArray("keep me\n"));
+    EXPECT_FALSE(QFileInfo::exists(path(u"made-by-link.txt"_s)));
+    EXPECT_TRUE(writeTextFile(path(u"plain.txt"_s), {u"a"_s}, Legacy));
+}
+#endif
 
 } // namespace
 } // namespace zelkova

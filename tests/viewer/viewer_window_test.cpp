@@ -1,0 +1,207 @@
+// The viewer window as a user meets it beyond the drawing itself: the layer list filled in one
+// pass and used with the keyboard, the status line after each change of the view's size, and
+// where the window opens, remembered in the settings file, in front of the main window.
+#include <memory>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "dxf/color_mapping.h"
+#include "render/offscreen_repaint.h"
+#include "render/view_transform.h"
+#include "tests/support/recording_message_boxes.h"
+#include "tests/viewer/viewer_test_drawings.h"
+#include "viewer/marimo_zoomer_form.h"
+#include "viewer/view_gestures.h"
+#include "viewer/viewer_image.h"
+
+namespace zelkova {
+
+using namespace Qt::Literals::StringLiterals;
+using namespace test::viewer;
+
+class ViewerWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    QString viewFile()
+    {
+        const QString path = m_dir.filePath(u"view.dxf"_s);
+        QFile file(path);
+        const QByteArray bytes = viewDrawing();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            qFatal("cannot write a fixture");
+        }
+        return path;
+    }
+
+    // Shows the window on a file and waits for the load that the show starts.
+    void showOn(TMarimoZoomerForm& form, const QString& path)
+    {
+        form.setDxfFullName(path);
+        form.setColourMode(0);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(!form.isLoading() && form.windowTitle().contains(u" ( "_s));
+    }
+
+    ViewerImage* image() const { return m_form->findChild<ViewerImage*>(u"Image1"_s); }
+    QListWidget* list() const { return m_form->findChild<QListWidget*>(u"CheckListBox1"_s); }
+    QString status() const { return m_form->findChild<QLineEdit*>(u"Edit1"_s)->text(); }
+    const QImage& picture() const { return image()->picture(); }
+
+    bool layerVisible(const QString& name) const
+    {
+        const TDrawing& drawing = m_form->drawing();
+        const int index = LayerIndexOf(drawing, name);
+        return index >= 0 && drawing.LayerAry[static_cast<std::size_t>(index)].visible;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<RecordingMessageBoxes> m_boxes;
+    std::unique_ptr<TMarimoZoomerForm> m_form;
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_boxes = std::make_unique<RecordingMessageBoxes>();
+        m_form = std::make_unique<TMarimoZoomerForm>();
+        m_form->resize(600, 400);
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_boxes.reset();
+    }
+
+    // Each item is made whole before it joins the list: a change to an item already in the list
+    // makes the list look the item up, and for an item being added that search covered the whole
+    // list, so a million layers took many minutes to list.
+    void theLayerListIsFilledWithoutChangingItsItems()
+    {
+        QSignalSpy changed(list()->model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(list()->model(), &QAbstractItemModel::rowsInserted);
+        showOn(*m_form, viewFile());
+        QCOMPARE(list()->count(), 5);
+        QVERIFY(!inserted.isEmpty());
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(list()->item(2)->text(), u"OFF"_s);
+        QCOMPARE(list()->item(2)->checkState(), Qt::Unchecked);
+        QCOMPARE(list()->item(4)->checkState(), Qt::Checked);
+        QVERIFY(list()->item(4)->flags().testFlag(Qt::ItemIsUserCheckable));
+    }
+
+    // Arrows move through the layers; Space switches the current layer as a click on its check box
+    // does: the check mark, the layer's visibility, the blink and the repaint.
+    void theLayerListWorksWithTheKeyboard()
+    {
+        showOn(*m_form, viewFile());
+        QListWidget* layers = list();
+        const int wall = 4;
+        const QRect wallItem = layers->visualItemRect(layers->item(wall));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        layers->setFocus();
+        QVERIFY(layers->hasFocus());
+        for (int i = 0; i <= wall; ++i) {
+            QTest::keyClick(layers, Qt::Key_Down);
+        }
+        QCOMPARE(layers->currentRow(), wall);
+        QVERIFY(layers->currentItem()->isSelected());
+        // The current item is framed, so that the user sees where the arrows went: the frame's
+        // dots invert the item's top edge.
+        const QImage framed = layers->viewport()->grab().toImage();
+        layers->clearFocus();
+        const QImage unframed = layers->viewport()->grab().toImage();
+        layers->setFocus();
+        int inverted = 0;
+        for (int x = wallItem.left(); x <= wallItem.right(); ++x) {
+            const QRgb before = unframed.pixel(x, wallItem.top());
+            inverted += framed.pixel(x, wallItem.top())
+                    == qRgb(255 - qRed(before), 255 - qGreen(before), 255 - qBlue(before))
+                ? 1
+                : 0;
+        }
+        QVERIFY2(inverted >= wallItem.width() / 4, qPrintable(QString::number(inverted)));
+        QTest::keyClick(layers, Qt::Key_Up);
+        QCOMPARE(layers->currentRow(), wall - 1);
+        QTest::keyClick(layers, Qt::Key_Down);
+        QVERIFY(countPixels(picture(), Red) > 0);
+
+        QTest::keyClick(layers, Qt::Key_Space);
+        QCOMPARE(layers->item(wall)->checkState(), Qt::Unchecked);
+        QVERIFY(!layerVisible(u"WALL"_s));
+        QCOMPARE(countPixels(picture(), Red), 0);
+        QCOMPARE(layers->currentRow(), wall);
+
+        // The same change made with the mouse in a second window gives the same picture.
+        TMarimoZoomerForm clicked;
+        clicked.resize(m_form->size());
+        showOn(clicked, m_form->dxfFileName());
+        auto* clickedLayers = clicked.findChild<QListWidget*>(u"CheckListBox1"_s);
+        QStyleOptionViewItem option;
+        option.initFrom(clickedLayers);
+        option.rect = clickedLayers->visualItemRect(clickedLayers->item(wall));
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect check = clickedLayers->style()->subElementRect(
+            QStyle::SE_ItemViewItemCheckIndicator, &option, clickedLayers);
+        QTest::mouseClick(clickedLayers->viewport(), Qt::LeftButton, {}, check.center());
+        QCOMPARE(clickedLayers->item(wall)->checkState(), Qt::Unchecked);
+        QCOMPARE(clicked.findChild<ViewerImage*>(u"Image1"_s)->picture(), picture());
+
+        QTest::keyClick(layers, Qt::Key_Space);
+        QCOMPARE(layers->item(wall)->checkState(), Qt::Checked);
+        QVERIFY(layerVisible(u"WALL"_s));
+        QVERIFY(countPixels(picture(), Red) > 0);
+    }
+
+    // The status line shows the visible size after each change of the view or of the image's
+    // size, not the text of the last mouse move.
+    void theStatusLineFollowsTheWheelTheSizeAndTheSplitter()
+    {
+        showOn(*m_form, viewFile());
+        const auto visibleSize = [this](double viewWidth, double viewHeight) {
+            const int w = picture().width();
+            const int h = picture().height();
+            const double o = ViewScale(viewWidth, viewHeight, w, h, ViewerFillFactor);
+            return VisibleSizeText(w * o, h * o);
+        };
+        const QPoint centre(image()->width() / 2, image()->height() / 2);
+        sendMouse(image(), QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
+        QVERIFY(status().contains(u" - X= "_s));
+        sendWheel(image(), centre, 120);
+        QCOMPARE(status(), visibleSize(100.0, 50.0));
+        sendWheel(image(), centre, -120);
+        QCOMPARE(status(), visibleSize(200.0, 100.0));
+
+        sendMouse(image(), QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
+        m_form->resize(900, 450);
+        QCOMPARE(picture().size(), image()->size());
+        QCOMPARE(status(), visibleSize(200.0, 100.0));
+        const QString wide = status();
+
+        sendMouse(image(), QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
+        auto* splitter = m_form->findChild<QSplitter*>(u"Splitter1"_s);
+        QSplitterHandle* handle = splitter->handle(1);
+        sendMouse(handle, QEvent::MouseButtonPress, {3, 10}, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(handle, QEvent::MouseMove, {-197, 10}, Qt::NoButton, Qt::LeftButton);
+        sendMouse(handle, QEvent::MouseButtonRelease, {-197, 10}, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(picture().size(), image()->size());
+        QCOMPARE(status(), visibleSize(200.0, 100.0));
+        QVERIFY(status() != wide); // a narrower image shows another width of the drawing
+    }
+};
+
+} // namespace zelkova
+
+QTEST_MAIN(zelkova::ViewerWindowTest)
+#include "viewer_window_test.moc"
