@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFileInfo>
 
-#include "render/redraw.h"
 #include "viewer/marimo_zoomer_form.h"
 
 namespace zelkova {
@@ -11,9 +10,7 @@ namespace zelkova {
 int RunViewerAlone(const QString& fileName)
 {
     TMarimoZoomerForm viewer;
-    viewer.setDxfFullName(QFileInfo(fileName).absoluteFilePath());
-    viewer.setColourMode(ColourModeOwn);
-    viewer.show(); // the show loads the file
+    viewer.openFile(QFileInfo(fileName).absoluteFilePath());
     return QApplication::exec();
 }
 

@@ -19,14 +19,11 @@ QString chooseConverterProgram(QWidget* parent, const QString& currentConverter)
 QString convertForViewing(DwgConversion& conversion, const QString& converter, const QString& dwgPath,
     bool showWindow, QWidget* owner, const DwgConversion::StatusLine& status = {});
 
-// Shows dxfPath in the viewer (a TMarimoZoomerForm): sets its file and colour mode 0, shows it,
-// and runs its FormShow so that a viewer that was already visible loads the new file as well.
+// Shows dxfPath in the viewer (a TMarimoZoomerForm): its file in colour mode 0, the window shown
+// and the file loaded, so that a viewer that was already visible loads the new file as well.
 template <typename Viewer> void handOffToViewer(Viewer& viewer, const QString& dxfPath)
 {
-    viewer.setDxfFullName(dxfPath);
-    viewer.setColourMode(0);
-    viewer.show();
-    viewer.FormShow();
+    viewer.openFile(dxfPath);
 }
 
 } // namespace zelkova

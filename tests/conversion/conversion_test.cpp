@@ -58,10 +58,7 @@ QStringList tree(const QString& folder)
 
 // A viewer that records how the hand-off drives it.
 struct ViewerDouble {
-    void setDxfFullName(const QString& name) { calls.append(u"file "_s + name); }
-    void setColourMode(int mode) { calls.append(u"colour "_s + QString::number(mode)); }
-    void show() { calls.append(u"show"_s); }
-    void FormShow() { calls.append(u"FormShow"_s); }
+    void openFile(const QString& name) { calls.append(u"open "_s + name); }
     QStringList calls;
 };
 
@@ -396,7 +393,7 @@ void ConversionTest::handOffResetsColourAndReloads()
 {
     ViewerDouble viewerDouble;
     zelkova::handOffToViewer(viewerDouble, u"/p/a.dxf"_s);
-    QCOMPARE(viewerDouble.calls, (QStringList {u"file /p/a.dxf"_s, u"colour 0"_s, u"show"_s, u"FormShow"_s}));
+    QCOMPARE(viewerDouble.calls, QStringList {u"open /p/a.dxf"_s});
 
     // The real viewer: an open one in white mode gets the new file in colour mode.
     zelkova::TMarimoZoomerForm viewer;
@@ -407,6 +404,8 @@ void ConversionTest::handOffResetsColourAndReloads()
     QVERIFY(viewer.isVisible());
     QCOMPARE(viewer.colourMode(), 0);
     QCOMPARE(viewer.dxfFileName(), u"/p/new.dxf"_s);
+    // Loaded at once: the load names the window after the file first.
+    QCOMPARE(viewer.windowTitle(), u"new.dxf"_s);
 }
 
 void ConversionTest::registeringTheConverter()
