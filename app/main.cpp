@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QStringList>
 
 #include "app/program_start.h"
 #include "app/viewer_alone.h"
@@ -43,10 +42,9 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("zelkova"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zelkova")));
     zelkova::applyProgramStyle(application);
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1) {
+    if (argc > 1) {
         // zelkova FILE.dxf: the viewer alone on that file.
-        return zelkova::RunViewerAlone(arguments.at(1));
+        return zelkova::RunViewerAlone(zelkova::viewerFileArgument(argc, argv));
     }
     return zelkova::runLibraryBrowser();
 }

@@ -1,15 +1,17 @@
-// The full redraw of a large drawing: 1,000,000 short lines on 20 layers into a 1920 x 1080
-// picture, with draw-all on (the fitted view), and with the view tests on for a view of a tenth
-// of the extents; the fast preview of a pan (every other line, view tests on) of the fitted view.
-// The drawing is lines_r2000.dxf of the benchmark data folder (ZELKOVA_BENCH_DATA, default
-// bench/data), loaded as the viewer loads it; without that file, a generated drawing of the same
-// shape. RedrawMixed draws mixed_r2000.dxf (300,000 lines, circles, arcs and texts) fitted, as the
-// viewer's first picture does; it is skipped without that file.
+// The redraw of large drawings into a 1920 x 1080 picture: the fitted view with draw-all on (the
+// viewer's first picture), the fitted view and a tenth of the extents with the view tests on (wheel
+// steps), and the fast preview of a pan (every other curve, no text) of the fitted view. Each for
+// three drawings of the benchmark data folder (ZELKOVA_BENCH_DATA, default bench/data), loaded as
+// the viewer loads them: lines_r2000.dxf (1,000,000 short lines; without the file, generated lines
+// of the same shape), mixed_r2000.dxf (300,000 entities of every kind; skipped without the file)
+// and curves_r2000.dxf (300,000 circles, arcs and texts, written by the benchmark when absent).
+// Target: at most 150 ms for a full redraw, 50 ms for a pan preview.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/curves_drawing.h"
 #include "dxf/color_mapping.h"
 #include "dxf/drawing_model.h"
 #include "dxf/load_sequence.h"
@@ -85,41 +88,55 @@ QString benchDataPath(const QString& name)
     return QDir(dir.isEmpty() ? u"bench/data"_s : QString::fromLocal8Bit(dir)).filePath(name);
 }
 
-TDrawing loadBenchDrawing()
+// The drawing of the benchmark data folder, loaded once as the viewer loads it; nullptr when it
+// is absent or does not load.
+std::unique_ptr<TDrawing> loadDrawing(const QString& name)
 {
-    const QString path = benchDataPath(u"lines_r2000.dxf"_s);
-    if (QFileInfo::exists(path)) {
-        TDrawing drawing;
-        if (LoadDxfDrawing(drawing, path).loaded) {
-            std::fprintf(stderr, "redraw_bench: %s\n", qPrintable(path));
-            return drawing;
-        }
+    auto drawing = std::make_unique<TDrawing>();
+    const QString path = benchDataPath(name);
+    if (!QFileInfo::exists(path) || !LoadDxfDrawing(*drawing, path).loaded) {
+        std::fprintf(stderr, "redraw_bench: %s not loaded\n", qPrintable(path));
+        return nullptr;
     }
-    std::fprintf(stderr, "redraw_bench: %s not loaded, drawing generated lines\n", qPrintable(path));
-    return syntheticLines(1000000);
-}
-
-TDrawing& benchDrawing()
-{
-    static TDrawing drawing = loadBenchDrawing();
     return drawing;
 }
 
-// mixed_r2000.dxf, or nullptr when it is absent or does not load.
-TDrawing* mixedDrawing()
+TDrawing* linesDrawing()
 {
     static const std::unique_ptr<TDrawing> drawing = [] {
-        auto loaded = std::make_unique<TDrawing>();
-        const QString path = benchDataPath(u"mixed_r2000.dxf"_s);
-        return QFileInfo::exists(path) && LoadDxfDrawing(*loaded, path).loaded ? std::move(loaded) : nullptr;
+        std::unique_ptr<TDrawing> loaded = loadDrawing(u"lines_r2000.dxf"_s);
+        if (!loaded) {
+            std::fprintf(stderr, "redraw_bench: drawing generated lines instead\n");
+            loaded = std::make_unique<TDrawing>(syntheticLines(1000000));
+        }
+        return loaded;
     }();
     return drawing.get();
 }
 
-void redraw(benchmark::State& state, TDrawing& drawing, double viewFraction, bool drawAll, bool fast)
+TDrawing* mixedDrawing()
 {
-    const TAcadPoint& min = drawing.DrawExtents[0];
-    const TAcadPoint& max = drawing.DrawExtents[1];
+    static const std::unique_ptr<TDrawing> drawing = loadDrawing(u"mixed_r2000.dxf"_s);
+    return drawing.get();
+}
+
+TDrawing* curvesDrawing()
+{
+    static const std::unique_ptr<TDrawing> drawing = [] {
+        bench::writeCurvesDrawing(benchDataPath(u"curves_r2000.dxf"_s));
+        return loadDrawing(u"curves_r2000.dxf"_s);
+    }();
+    return drawing.get();
+}
+
+void redraw(benchmark::State& state, TDrawing* drawing, double viewFraction, bool drawAll, bool fast)
+{
+    if (drawing == nullptr) {
+        state.SkipWithError("the drawing is not loaded");
+        return;
+    }
+    const TAcadPoint& min = drawing->DrawExtents[0];
+    const TAcadPoint& max = drawing->DrawExtents[1];
     const TAcadPoint centre {(min.x + max.x) / 2.0, (min.y + max.y) / 2.0, 0.0};
     const double width = (max.x - min.x) * viewFraction;
     const double height = (max.y - min.y) * viewFraction;
@@ -128,42 +145,42 @@ void redraw(benchmark::State& state, TDrawing& drawing, double viewFraction, boo
     for (auto _ : state) {
         Canvas canvas(image);
         ClearCanvas(canvas, ImageWidth, ImageHeight, colors::Black);
-        drawn = DrawDxfImage(drawing, {}, centre, width, height, colors::Black, 1, canvas,
+        drawn = DrawDxfImage(*drawing, {}, centre, width, height, colors::Black, 1, canvas,
             {ImageWidth / 2, ImageHeight / 2}, ImageWidth, ImageHeight, 0.95, ColourModeOwn, drawAll, fast);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["drawn"] = drawn;
-    state.counters["lines"] = static_cast<double>(drawing.LineAry.size());
 }
 
-void BM_RedrawAll(benchmark::State& state)
-{
-    redraw(state, benchDrawing(), 1.0, true, false);
-}
-BENCHMARK(BM_RedrawAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+using DrawingOf = TDrawing* (*)();
 
-void BM_RedrawTenthWithViewTests(benchmark::State& state)
+// The four redraws of one drawing: the fitted view with draw-all on (the first picture), the
+// fitted view with the view tests on (a wheel step back to the whole drawing), a tenth of the
+// extents with the view tests on (a wheel step in), and the pan preview of the fitted view.
+void registerRedraws(const char* name, DrawingOf drawing)
 {
-    redraw(state, benchDrawing(), 0.1, false, false);
-}
-BENCHMARK(BM_RedrawTenthWithViewTests)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_PanPreviewRedraw(benchmark::State& state)
-{
-    redraw(state, benchDrawing(), 1.0, false, true);
-}
-BENCHMARK(BM_PanPreviewRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_RedrawMixed(benchmark::State& state)
-{
-    TDrawing* drawing = mixedDrawing();
-    if (drawing == nullptr) {
-        state.SkipWithError("mixed_r2000.dxf not loaded");
-        return;
+    struct Kind {
+        const char* name;
+        double viewFraction;
+        bool drawAll;
+        bool fast;
+    };
+    static constexpr Kind Kinds[] = {
+        {"RedrawAll", 1.0, true, false},
+        {"RedrawWithViewTests", 1.0, false, false},
+        {"RedrawTenthWithViewTests", 0.1, false, false},
+        {"PanPreviewRedraw", 1.0, false, true},
+    };
+    for (const Kind& kind : Kinds) {
+        benchmark::RegisterBenchmark((std::string(kind.name) + "/" + name).c_str(),
+            [drawing, kind](benchmark::State& state) {
+                redraw(state, drawing(), kind.viewFraction, kind.drawAll, kind.fast);
+            })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(2.0);
     }
-    redraw(state, *drawing, 1.0, true, false);
 }
-BENCHMARK(BM_RedrawMixed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 } // namespace zelkova
@@ -174,6 +191,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
+    zelkova::registerRedraws("lines", zelkova::linesDrawing);
+    zelkova::registerRedraws("mixed", zelkova::mixedDrawing);
+    zelkova::registerRedraws("curves", zelkova::curvesDrawing);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,29 +3,35 @@
 //                           first paint of the loaded picture: read, preparation passes, fitted
 //                           off-screen repaint and the window's paint. 265x148 is the window as
 //                           it opens; 2026x1112 gives a 1920 x 1080 image.
-//   WheelStep/in, /out      one wheel step over a 1920 x 1080 image of lines_r2000.dxf: zoom about
-//                           the cursor, off-screen repaint with the view tests, paint. "out" zooms
+//   WheelStep/in, /out/FILE one wheel step over a 1920 x 1080 image of FILE: zoom about the
+//                           cursor, off-screen repaint with the view tests, paint. "out" zooms
 //                           back out to the whole drawing, the costlier direction.
-//   PanPreview              one mouse move of a middle-button drag: the thinned preview, painted.
-// On layers_1000000.dxf (a million layers, a hundred lines; bench/many_layers.py) the first picture
-// is the read and the filling of the layer list.
-// Targets: first picture of lines_r2000.dxf <= 1.0 s, of mixed_r2000.dxf <= 1.5 s and of
-// layers_1000000.dxf <= 1.0 s; a wheel step <= 150 ms; a pan preview frame <= 50 ms.
-// The folder of the drawings is ZELKOVA_BENCH_DATA (default bench/data); absent drawings are
-// skipped.
+//   PanPreview/FILE         one mouse move of a middle-button drag: the thinned preview, painted.
+//   LayerClick/FILE         one click on a check box of the layer list of layers_1000000.dxf.
+// The drawings: lines_r2000.dxf (1,000,000 lines), mixed_r2000.dxf and mixed_r2018.dxf (300,000
+// entities of every kind), curves_r2000.dxf (300,000 circles, arcs and texts, written here when
+// absent), layers_1000000.dxf (a million layers, a hundred lines; bench/many_layers.py), whose
+// first picture is the read and the filling of the layer list. Targets: first picture of
+// lines_r2000.dxf <= 1.0 s, of mixed_r2000.dxf <= 0.5 s at 1920 x 1080 and of layers_1000000.dxf
+// <= 1.0 s; a wheel step <= 150 ms; a pan preview frame <= 50 ms; a layer click <= 1.0 s. The
+// folder of the drawings is ZELKOVA_BENCH_DATA (default bench/data); absent drawings are skipped.
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_drawings.h"
+#include "bench/curves_drawing.h"
 #include "viewer/marimo_zoomer_form.h"
 #include "viewer/viewer_image.h"
 
@@ -96,17 +102,21 @@ void firstPicture(benchmark::State& state, const QString& path, QSize windowSize
     }
 }
 
-// The window on lines_r2000.dxf with a 1920 x 1080 image, made once and closed before the
-// application ends.
+// The window with a 1920 x 1080 image on one drawing of the data folder, made when first asked
+// for and kept until another drawing is asked for (one at a time: each holds its whole drawing);
+// closed before the application ends.
 std::unique_ptr<TMarimoZoomerForm> g_largeWindow;
+QString g_largeWindowFile;
 
-TMarimoZoomerForm* largeWindow()
+TMarimoZoomerForm* largeWindow(const QString& file)
 {
-    if (!g_largeWindow) {
+    if (g_largeWindowFile != file) {
+        g_largeWindow.reset();
+        g_largeWindowFile = file;
         g_largeWindow = std::make_unique<TMarimoZoomerForm>();
         TMarimoZoomerForm& form = *g_largeWindow;
         form.resize(2026, 1112);
-        form.setDxfFullName(QDir(bench::benchDataDir()).filePath(u"lines_r2000.dxf"_s));
+        form.setDxfFullName(QDir(bench::benchDataDir()).filePath(file));
         form.show();
         QCoreApplication::processEvents();
         fitImage(form, BenchImage);
@@ -128,11 +138,11 @@ void wheel(TMarimoZoomerForm& form, int angle)
     image->repaint();
 }
 
-void wheelStep(benchmark::State& state, int timedAngle)
+void wheelStep(benchmark::State& state, const QString& file, int timedAngle)
 {
-    TMarimoZoomerForm* form = largeWindow();
+    TMarimoZoomerForm* form = largeWindow(file);
     if (form == nullptr) {
-        state.SkipWithError("lines_r2000.dxf not loaded into a 1920 x 1080 image");
+        state.SkipWithError("the drawing is not loaded into a 1920 x 1080 image");
         return;
     }
     if (timedAngle < 0) {
@@ -155,11 +165,11 @@ void mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton butto
     QApplication::sendEvent(widget, &event);
 }
 
-void panPreview(benchmark::State& state)
+void panPreview(benchmark::State& state, const QString& file)
 {
-    TMarimoZoomerForm* form = largeWindow();
+    TMarimoZoomerForm* form = largeWindow(file);
     if (form == nullptr) {
-        state.SkipWithError("lines_r2000.dxf not loaded into a 1920 x 1080 image");
+        state.SkipWithError("the drawing is not loaded into a 1920 x 1080 image");
         return;
     }
     ViewerImage* image = imageOf(*form);
@@ -175,6 +185,35 @@ void panPreview(benchmark::State& state)
     mouse(image, QEvent::MouseButtonRelease, from, Qt::MiddleButton, Qt::NoButton);
 }
 
+// One click on the check box of the first layer of a loaded drawing: the layers' visibility set
+// from the whole list, then the blink of that layer and the repaint.
+void layerClick(benchmark::State& state, const QString& path)
+{
+    TMarimoZoomerForm form;
+    form.resize(265, 148);
+    form.setDxfFullName(path);
+    form.show();
+    QCoreApplication::processEvents();
+    if (!loaded(form)) {
+        form.FormShow();
+    }
+    auto* list = form.findChild<QListWidget*>(u"CheckListBox1"_s);
+    if (!loaded(form) || list == nullptr || list->count() == 0) {
+        state.SkipWithError("the load failed");
+        return;
+    }
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = list->visualItemRect(list->item(0));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    const QPoint check
+        = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+    for (auto _ : state) {
+        mouse(list->viewport(), QEvent::MouseButtonPress, check, Qt::LeftButton, Qt::LeftButton);
+        mouse(list->viewport(), QEvent::MouseButtonRelease, check, Qt::LeftButton, Qt::NoButton);
+    }
+}
+
 } // namespace
 } // namespace zelkova
 
@@ -185,21 +224,29 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    bench::writeCurvesDrawing(QDir(bench::benchDataDir()).filePath(u"curves_r2000.dxf"_s));
     for (const QSize size : {QSize(265, 148), QSize(2026, 1112)}) {
         const QByteArray prefix
             = "FirstPicture/" + QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
         bench::registerPerDrawing("viewer_bench", prefix.constData(),
-            {"lines_r2000.dxf", "mixed_r2000.dxf", "mixed_r2018.dxf", "layers_1000000.dxf"},
+            {"lines_r2000.dxf", "mixed_r2000.dxf", "mixed_r2018.dxf", "curves_r2000.dxf",
+                "layers_1000000.dxf"},
             [size](benchmark::State& state, const QString& path) { firstPicture(state, path, size); });
     }
-    if (QFileInfo::exists(QDir(bench::benchDataDir()).filePath(u"lines_r2000.dxf"_s))) {
-        benchmark::RegisterBenchmark("WheelStep/in", [](benchmark::State& s) { wheelStep(s, 120); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark("WheelStep/out", [](benchmark::State& s) { wheelStep(s, -120); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark("PanPreview", panPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+    bench::registerPerDrawing("viewer_bench", "LayerClick", {"layers_1000000.dxf"}, layerClick);
+    for (const char* file : {"lines_r2000.dxf", "mixed_r2000.dxf", "curves_r2000.dxf"}) {
+        const QString name = QString::fromLatin1(file);
+        if (!QFileInfo::exists(QDir(bench::benchDataDir()).filePath(name))) {
+            continue;
+        }
+        const auto add = [&](const char* what, auto run) {
+            benchmark::RegisterBenchmark((std::string(what) + "/" + file).c_str(), run)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        };
+        add("WheelStep/in", [name](benchmark::State& s) { wheelStep(s, name, 120); });
+        add("WheelStep/out", [name](benchmark::State& s) { wheelStep(s, name, -120); });
+        add("PanPreview", [name](benchmark::State& s) { panPreview(s, name); });
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -24,8 +24,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int DesignWidth = 274;
-constexpr int DesignHeight = 316;
 constexpr int DesignCellSize = 45; ///< Panel1 at design time
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "browser/zelkova_main_form.h"
 #include "library/folder_scan.h"
 #include "library/library_rules.h"
+#include "platform/text/file_names.h"
 #include "platform/text/text_file.h"
 #include "platform/widgets/message_boxes.h"
 
@@ -79,22 +80,27 @@ void TZelkovaMainForm::showCellDescription(std::size_t cell)
 void TZelkovaMainForm::N8Click()
 {
     const QString hintFile = currentFolderPath() + texts::HintFileName;
+    if (!isQtFileName(hintFile)) {
+        // A folder name that is not UTF-8: the text files cannot be written there.
+        reportFileProblem(texts::HintFileNotWritten, hintFile, texts::FolderNameNotText);
+        return;
+    }
     QStringList names;
+    int leftOut = 0;
     for (int i = 0; i < ComboBox3->count(); ++i) {
-        names.append(ComboBox3->itemText(i));
+        const QString name = ComboBox3->itemText(i);
+        if (keyFitsDescriptionFile(name)) {
+            names.append(name);
+        } else {
+            ++leftOut;
+        }
+    }
+    // Said before the editor opens; a failure below replaces it with its own message.
+    if (leftOut > 0) {
+        setStatus(texts::NamesLeftOut.arg(leftOut));
     }
     if (fileExistsAt(hintFile)) {
-        const auto content = readTextFile(hintFile);
-        if (!content) {
-            return;
-        }
-        if (!content->lossless) {
-            tellNotWrittenBack(hintFile);
-            return;
-        }
-        if (writeTextFile(hintFile, updatedDescriptionLines(content->lines, names), content->format)) {
-            openInEditor(hintFile);
-        }
+        updateDescriptionFile(hintFile, names);
         return;
     }
     if (names.isEmpty()) {
@@ -104,9 +110,32 @@ void TZelkovaMainForm::N8Click()
     if (!askYesNo(this, QString(), texts::SkeletonQuestion)) {
         return;
     }
-    if (writeTextFile(hintFile, skeleton, TextFileFormat {})) {
-        openInEditor(hintFile);
+    const auto written = writeTextFile(hintFile, skeleton, TextFileFormat {});
+    if (!written) {
+        reportFileProblem(texts::HintFileNotWritten, hintFile, written.error().message);
+        return;
     }
+    openInEditor(hintFile);
+}
+
+void TZelkovaMainForm::updateDescriptionFile(const QString& hintFile, const QStringList& names)
+{
+    const auto content = readTextFile(hintFile);
+    if (!content) {
+        reportFileProblem(texts::HintFileNotRead, hintFile, content.error().message);
+        return;
+    }
+    if (!content->lossless) {
+        tellNotWrittenBack(hintFile);
+        return;
+    }
+    const auto written
+        = writeTextFile(hintFile, updatedDescriptionLines(content->lines, names), content->format);
+    if (!written) {
+        reportFileProblem(texts::HintFileNotWritten, hintFile, written.error().message);
+        return;
+    }
+    openInEditor(hintFile);
 }
 
 void TZelkovaMainForm::openInEditor(const QString& path)

@@ -10,6 +10,7 @@
 #include "library/library_rules.h"
 #include "platform/text/file_names.h"
 #include "platform/widgets/message_boxes.h"
+#include "viewer/marimo_zoomer_form.h"
 
 // The main window's settings file and its list of top folders, read when it opens and written
 // when it closes.
@@ -46,20 +47,45 @@ void TZelkovaMainForm::readSettings()
 
 void TZelkovaMainForm::applySettings(const LibrarySettings& settings)
 {
-    setClientSize(settings.width.value_or(width()), height());
-    setClientSize(width(), settings.height.value_or(height()));
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen != nullptr ? screen->geometry().size() : QSize(width(), height());
-    move(settings.left.value_or(centredPosition(screenSize.width(), width())), y());
-    move(x(), settings.top.value_or(centredPosition(screenSize.height(), height())));
+    placeWindow(settings);
     odaFullName = settings.converterPath;
-    m_storedTopDir = settings.topDir;
+    m_storedTopDir = settings.topDir.value_or(m_programFolder);
     ODAFileConverter2->setChecked(settings.showConverter);
     CAD1->setTitle(settings.target);
     m_insertion = settings.insertion;
     LISP1->setText(texts::LISP1LoadPrefix + fileNamePart(m_insertion.lspName));
     g_ClipFlag = settings.clipPreviews;
     N10->setTitle(g_ClipFlag ? texts::N10ClipCaption : texts::N10WholeCaption);
+}
+
+void TZelkovaMainForm::placeWindow(const LibrarySettings& settings)
+{
+    const QSize designSize(scaled(DesignWidth), scaled(DesignHeight));
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize screenSize = primary != nullptr ? primary->geometry().size() : designSize;
+    const QSize size = QSize(settings.width.value_or(width()), settings.height.value_or(height()))
+                           .expandedTo(designSize)
+                           .boundedTo(screenSize);
+    const int left = settings.left.value_or(centredPosition(screenSize.width(), size.width()));
+    const int top = settings.top.value_or(centredPosition(screenSize.height(), size.height()));
+    // A hand-edited or stale place (a monitor since removed) must not hide the window or make
+    // it huge: keep it on the screen it is on, or else on the first.
+    const QRect stored(QPoint(left, top), size);
+    const QScreen* screen = QGuiApplication::screenAt(stored.center());
+    screen = screen != nullptr ? screen : primary;
+    const QRect placed
+        = screen != nullptr ? placedOnScreen(stored, designSize, screen->availableGeometry()) : stored;
+    setClientSize(placed.width(), placed.height());
+    move(placed.topLeft());
+}
+
+void TZelkovaMainForm::setZoomerForm(TMarimoZoomerForm* zoomer)
+{
+    m_zoomerForm = zoomer;
+    if (zoomer != nullptr) {
+        zoomer->restorePlacement(m_settings);
+        zoomer->keepInFrontOf(this);
+    }
 }
 
 LibrarySettings TZelkovaMainForm::currentSettings() const
@@ -70,7 +96,10 @@ LibrarySettings TZelkovaMainForm::currentSettings() const
     settings.left = x();
     settings.top = y();
     settings.converterPath = odaFullName;
-    settings.topDir = ComboBox1->currentText();
+    // Without the folder list the selection is of a stand-in list: the stored one stays.
+    if (m_topDirsReadable) {
+        settings.topDir = ComboBox1->currentText();
+    }
     settings.showConverter = ODAFileConverter2->isChecked();
     settings.target = CAD1->title();
     settings.insertion = m_insertion;
@@ -81,8 +110,13 @@ LibrarySettings TZelkovaMainForm::currentSettings() const
 void TZelkovaMainForm::writeSettings()
 {
     writeLibrarySettings(m_settings, currentSettings());
+    if (m_zoomerForm != nullptr) {
+        m_zoomerForm->storePlacement(m_settings);
+    }
     if (m_settingsReadable) {
-        m_settings.save(settingsFilePath());
+        if (const auto saved = m_settings.save(settingsFilePath()); !saved) {
+            reportFileProblem(texts::SettingsNotWritten, settingsFilePath(), saved.error().message);
+        }
     }
 }
 
@@ -119,13 +153,23 @@ void TZelkovaMainForm::saveTopDirs()
     for (int i = 0; i < ComboBox1->count(); ++i) {
         folders.append(ComboBox1->itemText(i));
     }
-    writeTextFile(topDirsFilePath(), folders, m_topDirsFormat);
+    if (const auto written = writeTextFile(topDirsFilePath(), folders, m_topDirsFormat); !written) {
+        reportFileProblem(texts::SettingsNotWritten, topDirsFilePath(), written.error().message);
+    }
 }
 
 void TZelkovaMainForm::tellNotWrittenBack(const QString& path)
 {
     showInformation(
         this, QString(), QDir::toNativeSeparators(displayFileName(path)) + texts::NotWrittenBackSuffix);
+}
+
+void TZelkovaMainForm::reportFileProblem(const QString& what, const QString& path, const QString& reason)
+{
+    // At exit the window is going away: the box then stands alone.
+    messageBoxes().show({m_closing ? nullptr : this, QString(),
+        what + u'\n' + displayFileName(QDir::toNativeSeparators(path)) + u'\n' + reason, MessageIcon::Warning,
+        false, m_closing});
 }
 
 } // namespace zelkova

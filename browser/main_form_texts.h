@@ -50,6 +50,13 @@ inline const QString RemoveQuestionTail = u" の登録を削除しますか？"_
 inline const QString MissingFolder = u"指定されたパスが見つかりません。"_s;
 inline const QString NotWrittenBackSuffix
     = u"\n\nこのファイルには読み取れない文字があります。内容を失わないよう、このファイルは書き換えません。"_s;
+inline const QString SkippedFolders = u"読み込めないフォルダ %1 個を飛ばしました。"_s;
+inline const QString HintFileNotRead = u"説明ファイルを読み込めません。"_s;
+inline const QString HintFileNotWritten = u"説明ファイルを書き込めません。"_s;
+inline const QString FolderNameNotText = u"フォルダ名に文字として読めないバイトが含まれています。"_s;
+inline const QString SettingsNotWritten = u"設定を保存できません。"_s;
+inline const QString NamesLeftOut
+    = u"説明ファイルに書けない名前 (改行や文字でないバイトを含む) のファイル %1 個を除きました。"_s;
 inline const QString SkeletonQuestion = u"説明ファイル ZelkovaHint.txt のたたき台を作成しますか？"_s;
 
 inline const QString TopDirsFileName = u"ZelkovaTopDirs.txt"_s;

@@ -1,6 +1,9 @@
 #include "browser/marimo_setting_form.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -30,6 +33,21 @@ TMarimoSettingForm::TMarimoSettingForm(QWidget* parent)
     QFont tahoma(u"Tahoma"_s);
     tahoma.setPixelSize(11);
     setFont(tahoma);
+    // The design widths fit Tahoma; a Japanese caption drawn with a CJK font needs more
+    // ("線分カット" was cut off by the box to its right). Each check box takes the width its
+    // caption needs, up to the next control on its row and the edge of its group.
+    for (QCheckBox* box : findChildren<QCheckBox*>()) {
+        const QWidget* group = box->parentWidget();
+        int room = group->contentsRect().right() + 1 - box->x();
+        for (const QWidget* other : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const bool sameRow
+                = other->y() < box->y() + box->height() && box->y() < other->y() + other->height();
+            if (other != box && sameRow && other->x() > box->x()) {
+                room = std::min(room, other->x() - box->x());
+            }
+        }
+        box->resize(std::max(box->width(), std::min(box->sizeHint().width(), room)), box->height());
+    }
     // A dialog border: a title and a close button, no resizing.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
         | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -33,6 +33,7 @@
 #include "library/folder_scan.h"
 #include "library/library_rules.h"
 #include "library/program_folder.h"
+#include "library/run_mark.h"
 #include "platform/base/screen_color.h"
 #include "platform/widgets/busy_guard.h"
 #include "platform/widgets/display_scale.h"
@@ -67,6 +68,7 @@ TZelkovaMainForm::TZelkovaMainForm(QWidget* parent)
 {
     setObjectName(u"ZelkovaMainForm"_s);
     m_sinceEvents.start();
+    m_runMark = std::make_unique<RunMark>(m_programFolder);
     FormCreate();
 }
 
@@ -172,6 +174,8 @@ void TZelkovaMainForm::FormCreate()
     ComboBox1->setCurrentIndex(stored >= 0 ? stored : 0);
     ComboBox1Change();
     ComboBox2Change();
+    // The second list change above clears the status line, which may tell of folders skipped.
+    showSkippedFolders();
     // 7.
     setStayOnTop(*this, true);
     QCoreApplication::processEvents();
@@ -179,6 +183,7 @@ void TZelkovaMainForm::FormCreate()
 
 void TZelkovaMainForm::FormDestroy()
 {
+    m_closing = true;
     stopPageRepeat();
     saveTopDirs();
     m_page.clear();
@@ -200,6 +205,9 @@ void TZelkovaMainForm::setClientSize(int width, int height)
 void TZelkovaMainForm::setStatus(const QString& text)
 {
     Edit1->setText(text);
+    // A line edit scrolls to its cursor, which setText puts at the end: a long description would
+    // lose its first words and a date line its date.
+    Edit1->setCursorPosition(0);
 }
 
 void TZelkovaMainForm::keepAnswering(bool always)
@@ -250,25 +258,41 @@ void TZelkovaMainForm::ComboBox1Change()
     ComboBox3->clear();
     m_page.clear();
     clearGrid();
+    m_skippedFolders = 0;
     if (ComboBox1->count() == 0) {
         return;
     }
     const QString folder = ComboBox1->currentText() + pathSeparator();
-    if (!listTopFolderFiles(folder)) {
+    // The events processed during the scan may choose another top folder, whose own change then
+    // runs inside this one: the latest choice wins and this one's results are dropped.
+    const quint64 choice = ++m_topFolderChoice;
+    if (!listTopFolderFiles(folder, choice) || !listFilledSubFolders(folder, choice)) {
         return;
     }
-    listFilledSubFolders(folder);
     if (ComboBox2->count() > 0) {
         ComboBox2->setCurrentIndex(0);
         ComboBox2Change();
+        showSkippedFolders();
         return;
     }
-    showTopFolderAlone(folder);
+    if (showTopFolderAlone(folder, choice)) {
+        showSkippedFolders();
+    }
 }
 
-bool TZelkovaMainForm::listTopFolderFiles(const QString& folder)
+void TZelkovaMainForm::showSkippedFolders()
+{
+    if (m_skippedFolders > 0) {
+        setStatus(texts::SkippedFolders.arg(m_skippedFolders));
+    }
+}
+
+bool TZelkovaMainForm::listTopFolderFiles(const QString& folder, quint64 choice)
 {
     const auto topFiles = listFilesWithExtension(folder, g_dxfExt, answering());
+    if (superseded(choice)) {
+        return false;
+    }
     if (!topFiles) {
         messageBoxes().show(
             {this, QString(), folder + u'\n' + texts::MissingFolder, MessageIcon::Critical, false});
@@ -276,7 +300,9 @@ bool TZelkovaMainForm::listTopFolderFiles(const QString& folder)
     }
     if (!topFiles->isEmpty()) {
         QStringList names = *topFiles;
-        showCountProgress(names.size());
+        if (!showCountProgress(names.size(), choice)) {
+            return false;
+        }
         sortAsListItems(names);
         ComboBox3->addItems(names);
         ComboBox2->addItem(u"."_s);
@@ -284,42 +310,60 @@ bool TZelkovaMainForm::listTopFolderFiles(const QString& folder)
     return true;
 }
 
-void TZelkovaMainForm::listFilledSubFolders(const QString& folder)
+bool TZelkovaMainForm::listFilledSubFolders(const QString& folder, quint64 choice)
 {
     setStatus(texts::FolderSearching);
     keepAnswering(true);
+    if (superseded(choice)) {
+        return false;
+    }
     const FolderScan scan = scanFolderTree(folder, g_dxfExt, pathSeparator(), answering());
-    showCountProgress(scan.folders.size());
-    if (scan.filledFolders.isEmpty()) {
-        return;
+    if (superseded(choice)) {
+        return false;
     }
-    QStringList items;
-    for (int i = 0; i < ComboBox2->count(); ++i) {
-        items.append(ComboBox2->itemText(i));
+    m_skippedFolders = scan.skippedFolders;
+    if (!showCountProgress(scan.folders.size(), choice)) {
+        return false;
     }
-    items += scan.filledFolders;
-    sortAsListItems(items);
-    ComboBox2->clear();
-    ComboBox2->addItems(items);
+    if (!scan.filledFolders.isEmpty()) {
+        QStringList items;
+        for (int i = 0; i < ComboBox2->count(); ++i) {
+            items.append(ComboBox2->itemText(i));
+        }
+        items += scan.filledFolders;
+        sortAsListItems(items);
+        ComboBox2->clear();
+        ComboBox2->addItems(items);
+    }
+    return true;
 }
 
-void TZelkovaMainForm::showTopFolderAlone(const QString& folder)
+bool TZelkovaMainForm::showTopFolderAlone(const QString& folder, quint64 choice)
 {
     setFolderCaption(folder);
     setStatus(texts::DwgSearching);
     keepAnswering(true);
-    m_page.list(folder, listFilesWithExtension(folder, g_dxfExt, answering()).value_or(QStringList()));
-    fillCells(true);
+    QStringList files = listFilesWithExtension(folder, g_dxfExt, answering()).value_or(QStringList());
+    if (superseded(choice)) {
+        return false;
+    }
+    m_page.list(folder, std::move(files));
+    fillCells(choice);
+    return !superseded(choice);
 }
 
-void TZelkovaMainForm::showCountProgress(qsizetype count)
+bool TZelkovaMainForm::showCountProgress(qsizetype count, quint64 choice)
 {
     for (qsizetype k = 1; k <= count; ++k) {
         if (k == count || m_sinceEvents.elapsed() >= EventIntervalMs) {
             setStatus(pageLabelOf(static_cast<int>(k), static_cast<int>(count)));
             keepAnswering();
+            if (superseded(choice)) {
+                return false;
+            }
         }
     }
+    return true;
 }
 
 void TZelkovaMainForm::ComboBox2Change()
@@ -343,6 +387,7 @@ void TZelkovaMainForm::ComboBox1DropDown(DropDownComboBox* sender)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen != nullptr ? screen->geometry().width() : width;
     if (width > screenWidth - x()) {
+        m_wideDropDown = sender;
         QMetaObject::invokeMethod(this, &TZelkovaMainForm::WMApp, Qt::QueuedConnection);
     }
 }
@@ -350,10 +395,13 @@ void TZelkovaMainForm::ComboBox1DropDown(DropDownComboBox* sender)
 void TZelkovaMainForm::WMApp()
 {
     QWidget* popup = QApplication::activePopupWidget();
-    if (popup == nullptr) {
+    if (popup == nullptr || m_wideDropDown == nullptr) {
         return;
     }
-    popup->move(popup->x() - (popup->width() - ComboBox1->width()), popup->y());
+    // Right edge on the box's right edge, measured on the screen: the list's own left edge need
+    // not be the box's.
+    const int boxRight = m_wideDropDown->mapToGlobal(QPoint(m_wideDropDown->width(), 0)).x();
+    popup->move(boxRight - popup->width(), popup->y());
 }
 
 void TZelkovaMainForm::Button2Click()
@@ -422,15 +470,18 @@ void TZelkovaMainForm::makeDwgImages()
     Label1->adjustSize();
 }
 
-void TZelkovaMainForm::fillCells(bool showProgress)
+void TZelkovaMainForm::fillCells(std::optional<quint64> answeringFor)
 {
     for (int i = 0; i < CellsPerPage; ++i) {
         DwgCellImage* image = ImgAry[static_cast<std::size_t>(i)];
         const QString name = m_page.cellFile(i);
         image->setHint(name);
-        if (showProgress && !name.isEmpty()) {
+        if (answeringFor && !name.isEmpty()) {
             setStatus(name);
             keepAnswering();
+            if (superseded(*answeringFor)) {
+                return;
+            }
         }
         SetDwgImage(name.isEmpty() ? QString() : m_page.folder() + name, image);
     }

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QImage>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -33,6 +36,7 @@ namespace zelkova {
 
 class CadInserter;
 class DwgConversion;
+class RunMark;
 class TMarimoSettingForm;
 class TMarimoZoomerForm;
 
@@ -51,7 +55,9 @@ public:
     ~TZelkovaMainForm() override;
 
     // The windows the menu commands open; created by the program start after this one.
-    void setZoomerForm(TMarimoZoomerForm* zoomer) { m_zoomerForm = zoomer; }
+    // The viewer window: it opens where the settings file placed it, in front of this window,
+    // and its placement is written with the settings.
+    void setZoomerForm(TMarimoZoomerForm* zoomer);
     TMarimoZoomerForm* zoomerForm() const { return m_zoomerForm; }
     void setSettingForm(TMarimoSettingForm* settingForm) { m_settingForm = settingForm; }
     TMarimoSettingForm* settingForm() const { return m_settingForm; }
@@ -193,22 +199,28 @@ private:
     void buildGrid();
     void readSettings();
     void applySettings(const LibrarySettings& settings);
+    // The window's size and place from the settings, kept on a screen.
+    void placeWindow(const LibrarySettings& settings);
     LibrarySettings currentSettings() const;
     void writeSettings();
     void loadTopDirs();
     void saveTopDirs();
     void SetDwgImage(const QString& fileName, DwgCellImage* image);
-    // Shows the files of the page in the cells, and black cells past the last file; with
-    // showProgress each file's name in the status line as its cell is drawn.
-    void fillCells(bool showProgress = false);
+    // Shows the files of the page in the cells, and black cells past the last file. For a top
+    // folder's change (answeringFor its choice) each file's name shows in the status line and the
+    // window answers as its cell is drawn, and a later choice stops the drawing.
+    void fillCells(std::optional<quint64> answeringFor = std::nullopt);
     // The steps of a top folder's change: its own files into ComboBox3 ("." into ComboBox2), false
     // (with a message) when it cannot be listed; the sub-folders holding files into ComboBox2; the
     // top folder's files in the grid when it has no such sub-folder.
-    bool listTopFolderFiles(const QString& folder);
-    void listFilledSubFolders(const QString& folder);
-    void showTopFolderAlone(const QString& folder);
-    // Counts "k / count" in the status line, at most about once a frame.
-    void showCountProgress(qsizetype count);
+    // Each step returns false when a later choice of top folder overtook this one (choice), whose
+    // results are then dropped.
+    bool listTopFolderFiles(const QString& folder, quint64 choice);
+    bool listFilledSubFolders(const QString& folder, quint64 choice);
+    bool showTopFolderAlone(const QString& folder, quint64 choice);
+    bool superseded(quint64 choice) const { return choice != m_topFolderChoice; }
+    // Counts "k / count" in the status line, at most about once a frame; false when overtaken.
+    bool showCountProgress(qsizetype count, quint64 choice);
     void drawPage(bool selectInComboBox3);
     void clearGrid();
     void setFolderCaption(const QString& folder);
@@ -216,15 +228,23 @@ private:
     // Tells the user that a text file holds bytes that did not decode, and so is never rewritten.
     void tellNotWrittenBack(const QString& path);
     void setStatus(const QString& text);
+    // Tells in the status line how many folders the last scan could not read, if any.
+    void showSkippedFolders();
     // Processes pending events, at most about once a frame in long loops.
     void keepAnswering(bool always = false);
     // keepAnswering for the folder walk.
     KeepAnswering answering();
     void openInEditor(const QString& path);
+    // Brings an existing description file up to date with names and opens it in the editor.
+    void updateDescriptionFile(const QString& hintFile, const QStringList& names);
+    // Tells the user that a file of theirs or of the program could not be read or written.
+    void reportFileProblem(const QString& what, const QString& path, const QString& reason);
     // Shows the description of the selected file, or its date, as entering its cell does.
     void showCellDescription(std::size_t cell);
     int scaled(int pixelsAt96Dpi) const;
 
+    static constexpr int DesignWidth = 274; ///< the window's size at 96 dpi
+    static constexpr int DesignHeight = 316;
     static constexpr int VisibleRows = 16; ///< rows of an open drop-down list
     static constexpr QRgb FrameColour = 0xff00ffff; ///< the grid's background: aqua
     static constexpr QRgb JumpFrameColour = 0xffffff00; ///< yellow while ComboBox3 jumps to a cell
@@ -256,8 +276,15 @@ private:
     QElapsedTimer m_sinceEvents;
     std::unique_ptr<CadInserter> m_cadInserter;
     std::unique_ptr<DwgConversion> m_dwgConversion;
+    std::unique_ptr<RunMark> m_runMark;
     TMarimoZoomerForm* m_zoomerForm = nullptr;
     TMarimoSettingForm* m_settingForm = nullptr;
+    // Counts the top-folder changes, so that a scan overtaken by a later choice drops its results.
+    quint64 m_topFolderChoice = 0;
+    bool m_closing = false; ///< FormDestroy has begun
+    int m_skippedFolders = 0; ///< folders the last top-folder scan could not read
+    // The box whose list is too wide for the screen to its right, moved left by WMApp.
+    QPointer<QComboBox> m_wideDropDown;
 };
 
 } // namespace zelkova

@@ -6,6 +6,7 @@
 
 #include "cadlink/cad_link.h"
 #include "cadlink/platform_window_system.h"
+#include "library/folder_scan.h"
 
 namespace zelkova {
 
@@ -83,6 +84,11 @@ InsertionStatus CadInserter::insertDrawing(
     const QString& targetCaption, InsertionKind kind, const InsertionSettings& settings, const QString& file)
 {
     const CadTarget target = targetFromCaption(targetCaption);
+    // A name that is not UTF-8 comes from the folder walk with its bytes kept as lone
+    // surrogates: Qt's file access cannot reach it and no keystrokes can type it.
+    if (!file.isValidUtf16() && fileExistsAt(file)) {
+        return {Outcome::NameNotText, target, file};
+    }
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
         return {Outcome::NothingToSend, target, {}};
     }

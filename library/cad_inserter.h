@@ -23,6 +23,7 @@ enum class InsertionOutcome {
     ProgramMissing, ///< the target program is not running (or not answering)
     DesktopUnreachable, ///< no CAD link built, or no display to type into
     UnsafeName, ///< the insert command cannot carry the file's path
+    NameNotText, ///< the file's name is not text (bytes that did not decode): nothing can type it
     LispFileMissing, ///< the LISP file to load does not exist
 };
 

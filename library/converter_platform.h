@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QProcess;
 
@@ -11,6 +12,14 @@ namespace zelkova {
 // Asks the platform to show or hide the converter's window when it starts. On Windows the window
 // is shown normally or hidden; elsewhere the converter's windows are left as it opens them.
 void setConverterWindowShown(QProcess& process, bool shown);
+
+// Starts the converter as the leader of a process group of its own, so that the helpers it starts
+// can be ended with it (POSIX; on Windows nothing changes).
+void startInProcessGroupOfItsOwn(QProcess& process);
+
+// Ends every process still in the group whose leader was leaderPid (the converter and the
+// helpers it started), at once. Does nothing on Windows or for a pid of 0.
+void endProcessGroup(qint64 leaderPid);
 
 // The files the dialog that registers the converter offers.
 struct ConverterProgramFilter {

@@ -16,6 +16,10 @@ void setConverterWindowShown(QProcess& process, bool shown)
     });
 }
 
+void startInProcessGroupOfItsOwn(QProcess& /*process*/) { }
+
+void endProcessGroup(qint64 /*leaderPid*/) { }
+
 ConverterProgramFilter converterProgramFilter()
 {
     return {u"*.exe (*.exe)"_s, u"exe"_s, false};

@@ -1,6 +1,7 @@
 #include "library/dwg_conversion.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 
 #include "library/converter_platform.h"
 #include "library/converter_rules.h"
+#include "library/folder_scan.h"
 #include "library/library_command_texts.h"
 
 namespace zelkova {
@@ -80,19 +82,25 @@ DwgConversion::~DwgConversion() = default;
 
 QString DwgConversion::cachePath(const QString& dwgPath) const
 {
-    const QFileInfo drawing(dwgPath);
-    if (!drawing.isFile()) {
+    // The drawing is reached by its bytes: a name that is not UTF-8 comes from the folder walk
+    // with its bytes kept, and Qt's own file access cannot see it.
+    const std::optional<QDateTime> modified = fileExistsAt(dwgPath) ? fileModifiedAt(dwgPath) : std::nullopt;
+    if (!modified) {
         return {};
     }
+    const QFileInfo drawing(dwgPath);
     const QString canonical = drawing.canonicalFilePath();
     const QString fullPath = canonical.isEmpty() ? drawing.absoluteFilePath() : canonical;
+    const auto nativeFullPath = nativePathOf(fullPath).native();
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(fullPath.toUtf8());
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(nativeFullPath.data()),
+        static_cast<qsizetype>(nativeFullPath.size() * sizeof(nativeFullPath[0]))));
     hash.addData(QByteArrayView("\0", 1));
-    hash.addData(QByteArray::number(drawing.lastModified().toMSecsSinceEpoch()));
+    hash.addData(QByteArray::number(modified->toMSecsSinceEpoch()));
     const QString key = QString::fromLatin1(hash.result().toHex().left(16));
+    const QString baseName = drawing.completeBaseName();
     return withSeparator(QDir::fromNativeSeparators(m_programFolder)) + u"dxf-"_s + key + u'/'
-        + drawing.completeBaseName() + u".dxf"_s;
+        + (baseName.isValidUtf16() ? baseName : u"drawing"_s) + u".dxf"_s;
 }
 
 ConversionStatus DwgConversion::dxfForViewing(
@@ -101,7 +109,7 @@ ConversionStatus DwgConversion::dxfForViewing(
     if (converter.isEmpty() || !QFileInfo(converter).isFile()) {
         return {ConversionOutcome::ConverterMissing, {}, 0, {}};
     }
-    if (!QFileInfo(dwgPath).isFile()) {
+    if (!fileExistsAt(dwgPath)) {
         return {ConversionOutcome::DrawingMissing, dwgPath, 0, {}};
     }
     const QString cacheFile = cachePath(dwgPath);
@@ -154,7 +162,9 @@ ConversionStatus DwgConversion::convert(
             name = u"drawing."_s + (isAsciiText(suffix) && !suffix.isEmpty() ? suffix : u"dwg"_s);
         }
         input = withSeparator(inputFolder->path()) + name;
-        if (!inputFolder->isValid() || !QFile::copy(dwgPath, input)) {
+        std::error_code copyError;
+        if (!inputFolder->isValid()
+            || !std::filesystem::copy_file(nativePathOf(dwgPath), nativePathOf(input), copyError)) {
             return failed(ConversionOutcome::CopyFailed);
         }
     }
@@ -222,12 +232,14 @@ ConverterRun DwgConversion::DwgToDxf(
         }
     });
 
+    startInProcessGroupOfItsOwn(process);
     const WaitShownWhileAlive waitShown(m_waitShown);
     process.start();
     if (!process.waitForStarted(-1)) {
         return run;
     }
     run.started = true;
+    const qint64 converterPid = process.processId();
 
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -240,6 +252,8 @@ ConverterRun DwgConversion::DwgToDxf(
     if (process.state() != QProcess::NotRunning) {
         // Only an abort ends the wait early.
         run.aborted = true;
+        // The converter's own helpers go with it.
+        endProcessGroup(converterPid);
         process.kill();
         process.waitForFinished(KilledConverterWaitMs);
         return run;

@@ -3,8 +3,11 @@
 #include <string>
 #include <system_error>
 #include <type_traits>
-#include <unordered_set>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace zelkova {
 
@@ -147,6 +150,16 @@ bool folderExistsAt(const QString& path)
 
 std::optional<QDateTime> fileModifiedAt(const QString& path)
 {
+#ifndef _WIN32
+    // The file clock counts nanoseconds in 64 bits and cannot hold a time after 2262 (the
+    // library then reports an overflow); the seconds of stat can.
+    struct stat status { };
+    if (::stat(nativePathOf(path).c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    const qint64 ms = static_cast<qint64>(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+    return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
+#else
     std::error_code error;
     const auto written = fs::last_write_time(nativePathOf(path), error);
     if (error) {
@@ -158,6 +171,7 @@ std::optional<QDateTime> fileModifiedAt(const QString& path)
             written - fs::file_time_type::clock::now());
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count();
     return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
+#endif
 }
 
 bool hasExtension(const QString& name, const QString& extension)
@@ -194,55 +208,65 @@ FolderScan scanFolderTree(
     const QString& top, const QString& extension, QChar separator, const KeepAnswering& keepAnswering)
 {
     FolderScan scan;
-    const fs::path topPath = nativePathOf(top);
-    const auto topLength = topPath.native().size();
-    std::error_code error;
-    fs::recursive_directory_iterator it(topPath, fs::directory_options::skip_permission_denied, error);
-    if (error) {
-        return scan;
-    }
-    scan.topListed = true;
-    const auto relativeOf = [&](const fs::path& path) {
-        auto native = path.native().substr(topLength);
-        while (
-            !native.empty() && (native.front() == '/' || native.front() == fs::path::preferred_separator)) {
-            native.erase(0, 1);
-        }
-        QString relative = nameFromNative(fs::path(native));
-        if (separator != u'/') {
-            relative.replace(u'/', separator);
-        }
-        return relative;
+    // One folder open at a time, listed whole before its sub-folders: a deep tree cannot run out
+    // of open files, and a folder that cannot be read costs only itself (and what lies below it).
+    struct Folder {
+        fs::path path;
+        QString relative; ///< empty for the top
     };
-    std::unordered_set<fs::path::string_type> filled;
-    std::vector<fs::path::string_type> folderPaths;
+    std::vector<Folder> pending {{nativePathOf(top), QString()}};
+    std::vector<Folder> children;
     qint64 seen = 0;
-    for (; it != fs::recursive_directory_iterator(); it.increment(error)) {
+    while (!pending.empty()) {
+        const Folder folder = std::move(pending.back());
+        pending.pop_back();
+        const bool isTop = folder.relative.isEmpty();
+        if (!isTop) {
+            scan.folders.append(folder.relative);
+        }
+        std::error_code error;
+        fs::directory_iterator it(folder.path, error);
         if (error) {
-            // An entry that cannot be read ends only its own folder's listing.
-            error.clear();
+            if (!isTop) {
+                ++scan.skippedFolders;
+            }
             continue;
         }
-        const fs::directory_entry& entry = *it;
-        std::error_code typeError;
-        if (entry.is_directory(typeError)) {
-            scan.folders.append(relativeOf(entry.path()));
-            folderPaths.push_back(entry.path().native());
-        } else if (endsWithExtension(entry.path().filename().native(), extension)) {
-            if (it.depth() == 0) {
-                scan.topFiles.append(nameFromNative(entry.path().filename()));
-            } else {
-                filled.insert(entry.path().parent_path().native());
+        scan.topListed = scan.topListed || isTop;
+        bool holdsDrawing = false;
+        children.clear();
+        for (; it != fs::directory_iterator(); it.increment(error)) {
+            const fs::directory_entry& entry = *it;
+            std::error_code typeError;
+            const fs::path name = entry.path().filename();
+            if (entry.is_directory(typeError)) {
+                // A symbolic link to a folder is not followed (it could lead back up the tree).
+                if (!entry.is_symlink(typeError)) {
+                    const QString nameText = nameFromNative(name);
+                    children.push_back(
+                        {entry.path(), isTop ? nameText : folder.relative + separator + nameText});
+                }
+            } else if (endsWithExtension(name.native(), extension)) {
+                if (isTop) {
+                    scan.topFiles.append(nameFromNative(name));
+                } else {
+                    holdsDrawing = true;
+                }
+            }
+            if (keepAnswering && (++seen % 32) == 0) {
+                keepAnswering(seen);
             }
         }
-        if (keepAnswering && (++seen % 32) == 0) {
-            keepAnswering(seen);
+        if (error) {
+            // The listing broke off: what was read counts, the rest of the folder is skipped.
+            ++scan.skippedFolders;
         }
-    }
-    for (std::size_t k = 0; k < folderPaths.size(); ++k) {
-        if (filled.contains(folderPaths[k])) {
-            scan.filledFolders.append(scan.folders[static_cast<qsizetype>(k)]);
+        if (holdsDrawing) {
+            scan.filledFolders.append(folder.relative);
         }
+        // Walked in listing order: the first child is taken next.
+        pending.insert(pending.end(), std::make_move_iterator(children.rbegin()),
+            std::make_move_iterator(children.rend()));
     }
     return scan;
 }

@@ -47,11 +47,12 @@ struct FolderScan {
     QStringList topFiles; ///< files directly in the top folder with the extension
     QStringList folders; ///< every folder below the top, relative to it, in walk order
     QStringList filledFolders; ///< those that directly hold a file with the extension
+    int skippedFolders = 0; ///< folders below the top that could not be listed, or not to the end
 };
 
-// Walks every folder below top (symbolic links to folders are not followed; folders that cannot
-// be read are skipped), in one pass over the tree. Paths are relative to top and joined by
-// separator.
+// Walks every folder below top (symbolic links to folders are not followed; a folder that cannot
+// be read is skipped and counted, and the walk goes on), in one pass over the tree, one folder
+// open at a time. Paths are relative to top and joined by separator.
 FolderScan scanFolderTree(
     const QString& top, const QString& extension, QChar separator, const KeepAnswering& keepAnswering = {});
 

@@ -36,6 +36,11 @@ inline const QString NotFoundSuffix = u" が見つかりません．"_s;
 inline const QString UnsafeInsertName
     = u"ファイル名に二重引用符（\"）か制御文字が含まれているため、挿入コマンドでは挿入できません．"_s;
 
+// A path holding bytes that are not text (a name that is not UTF-8) cannot be typed into the
+// CAD program; follows the path and a line feed.
+inline const QString NameNotText
+    = u"ファイル名に文字として読めないバイトが含まれているため、CAD へは送れません．"_s;
+
 inline const QString ConverterNotFound = u"ODAFileConverter.exe が見つかりません．"_s;
 // Follows a path and a line feed.
 inline const QString FileNotFound = u"ファイルが見つかりません．"_s;

@@ -121,6 +121,14 @@ int centredPosition(int screenLength, int windowLength)
     return (screenLength - windowLength) / 2;
 }
 
+QRect placedOnScreen(QRect stored, QSize least, QRect screen)
+{
+    const QSize size = stored.size().expandedTo(least).boundedTo(screen.size());
+    const int left = std::clamp(stored.left(), screen.left(), screen.left() + screen.width() - size.width());
+    const int top = std::clamp(stored.top(), screen.top(), screen.top() + screen.height() - size.height());
+    return {QPoint(left, top), size};
+}
+
 namespace {
 
 const QCollator& listCollator()
@@ -198,6 +206,11 @@ QString quotedKey(const QString& key)
 QString skeletonLineOf(const QString& key)
 {
     return quotedKey(key) + u',';
+}
+
+bool keyFitsDescriptionFile(const QString& fileName)
+{
+    return !fileName.contains(u'\n') && !fileName.contains(u'\r') && fileName.isValidUtf16();
 }
 
 QStringList descriptionSkeleton(const QStringList& fileNames)

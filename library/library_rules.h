@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -75,6 +76,10 @@ int dropDownWidthOf(int widestItem, int itemCount, int visibleRows, int displayS
 // The position that centres a length in a screen length (integer division, as div does).
 int centredPosition(int screenLength, int windowLength);
 
+// A window's place kept usable: its size at least least (unless the screen is smaller) and at most
+// the screen's, its position moved so that it lies wholly on the screen.
+QRect placedOnScreen(QRect stored, QSize least, QRect screen);
+
 // List order ----------------------------------------------------------------------------------
 
 // Sorts names as the window's sorted lists do: locale-aware, ignoring letter case.
@@ -104,6 +109,11 @@ QString quotedKey(const QString& key);
 
 // The skeleton entry of a key: the key, quoted when needed, and a comma.
 QString skeletonLineOf(const QString& key);
+
+// Whether the key of a file name reads back as itself from a description file: a key holding a
+// line break would be split into lines, and bytes that are no text (a name that is not UTF-8)
+// cannot be written. Such files are left out of the file.
+bool keyFitsDescriptionFile(const QString& fileName);
 
 // The skeleton of a new description file: one entry per file name, in order.
 QStringList descriptionSkeleton(const QStringList& fileNames);

@@ -63,7 +63,9 @@ void writeLibrarySettings(IniFile& ini, const LibrarySettings& settings)
     writeOptionalInteger(ini, u"Form", u"Left", settings.left);
     writeOptionalInteger(ini, u"Form", u"Top", settings.top);
     ini.writeString(u"ODA", u"FullName", settings.converterPath);
-    ini.writeString(u"DWG", u"topDir", settings.topDir);
+    if (settings.topDir) {
+        ini.writeString(u"DWG", u"topDir", *settings.topDir);
+    }
     ini.writeBool(u"ODA", u"dispFlag", settings.showConverter);
     ini.writeString(u"CAD", u"target", settings.target);
     const InsertionSettings& insertion = settings.insertion;

@@ -20,7 +20,7 @@ struct LibrarySettings {
     std::optional<int> top; ///< [Form] Top
     QString converterPath; ///< [ODA] FullName
     bool showConverter = false; ///< [ODA] dispFlag: the converter's window shown while it runs
-    QString topDir; ///< [DWG] topDir: the top folder selected at start
+    std::optional<QString> topDir; ///< [DWG] topDir: the top folder selected at start; none: not written
     QString target = QStringLiteral("ターゲット = BricsCAD"); ///< [CAD] target: the target menu's caption
     InsertionSettings insertion; ///< [Cad]; an empty LISP file or function name reads as its default
     bool clipPreviews = true; ///< [Image] Clip: previews cropped to the drawing ("拡大")

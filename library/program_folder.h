@@ -10,9 +10,9 @@ namespace zelkova {
 QString chooseProgramFolder(const QString& home, const QString& executableFolder,
     bool executableFolderWritable, const QString& userDataFolder);
 
-// Whether the executable is installed under a system prefix (its desktop entry stands in the
-// prefix's share folder): its folder is then shared by every user and never the program's folder,
-// even for an administrator who could write to it.
+// Whether the executable is installed (on Linux its desktop entry stands in the prefix's share
+// folder; on Windows the installer's uninstaller stands beside it): its folder is then shared by
+// every user and never the program's folder, even for an administrator who could write to it.
 bool isInstalledExecutable(const QString& executableFolder);
 
 // The program's folder, without a trailing separator, in native separators: the folder that the

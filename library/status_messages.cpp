@@ -42,6 +42,8 @@ std::optional<StatusMessage> messageOf(const InsertionStatus& status)
         return information(desktopUnreachableMessage(status.reach));
     case InsertionOutcome::UnsafeName:
         return information(QDir::toNativeSeparators(status.file) + u'\n' + texts::UnsafeInsertName);
+    case InsertionOutcome::NameNotText:
+        return information(QDir::toNativeSeparators(status.file) + u'\n' + texts::NameNotText);
     case InsertionOutcome::LispFileMissing:
         return information(status.file + texts::NotFoundSuffix);
     case InsertionOutcome::Delivered:

@@ -26,9 +26,14 @@ QString ReplacePercentCodes(const QString& text);
 // in view or not. centre, viewWidth and viewHeight give the view in drawing units; centrePixel
 // is where the centre goes; fillFactor shrinks the fitted view; colourMode is ColourModeOwn or
 // ColourModeInverse; fast draws every other line, circle and arc and no text. The pen mode is
-// the caller's. Nothing is drawn, and 0 returned, for a view of zero width and height or a fill
-// factor of 0. The only change to the drawing: an arc whose start angle exceeds its end keeps
-// its end angle increased by 360 degrees.
+// the caller's; the pen's colour, width and style are left as the drawing needed them. Nothing is
+// drawn, and 0 returned, for a view of zero width and height or a fill factor of 0. The only
+// change to the drawing: an arc whose start angle exceeds its end keeps its end angle increased
+// by 360 degrees.
+//
+// A drawing of bandedFrom entities or more is drawn on two threads, each into a band of the
+// canvas's rows (split where the work halves), when the machine has two processors; the picture
+// is the same to the pixel as one thread draws it. The canvas draws nothing else meanwhile.
 //
 // The texts take a bounded share of the redraw: their work (the characters measured and written,
 // see DrawAcadText) stops at textWork, so that a drawing of millions of texts large enough to
@@ -50,10 +55,14 @@ inline constexpr std::size_t RedrawTextWork = 8'000'000;
 // The segment work of one redraw, in pixels: about two seconds of drawing here.
 inline constexpr double RedrawSegmentWork = 1.0e9;
 
+// The entities from which a redraw is worth a second thread: below, its start costs more than it
+// saves.
+inline constexpr std::size_t RedrawBandedFrom = 20000;
+
 int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& centre, double viewWidth,
     double viewHeight, ScreenColor background, int penWidth, Canvas& canvas, QPoint centrePixel,
     int imageWidth, int imageHeight, double fillFactor, int colourMode, bool drawAll, bool fast,
     RedrawStats* stats = nullptr, std::size_t textWork = RedrawTextWork,
-    double segmentWork = RedrawSegmentWork);
+    double segmentWork = RedrawSegmentWork, std::size_t bandedFrom = RedrawBandedFrom);
 
 } // namespace zelkova

@@ -9,9 +9,13 @@
 //                                bytes are copied
 //   ZELKOVA_FAKE_CONVERTER_MODE  ok (default), fail (error output, exit code 3), crash (abort),
 //                                hang (runs until killed), empty (an empty output file), nothing
-//                                (no output, exit code 0), partial (half the output, exit code 1)
+//                                (no output, exit code 0), partial (half the output, exit code 1),
+//                                hang-with-helper (starts a helper process that sleeps, writes its
+//                                pid to ZELKOVA_FAKE_CONVERTER_HELPER_PID, then hangs; POSIX only)
 //   ZELKOVA_FAKE_CONVERTER_ASCII_ONLY  when set, a non-ASCII argument fails with exit code 4, as
 //                                converters that cannot take such paths do
+//   ZELKOVA_FAKE_CONVERTER_WINDOW_LOG  Windows only: every run appends "shown" or "hidden" to this
+//                                file, as its starter asked its window to be
 //
 // A wrong argument ends the run with a line on the error output and exit code 2.
 #include <chrono>
@@ -23,6 +27,14 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -68,11 +80,49 @@ bool writeFile(const fs::path& path, const std::string& bytes)
     return static_cast<bool>(out);
 }
 
+#ifdef _WIN32
+// The arguments in UTF-8, as on Linux: main's arguments are in the ANSI code page, which cannot
+// hold every file name.
+std::vector<std::string> utf8Arguments()
+{
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 1; wide != nullptr && i < count; ++i) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string argument(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), size, nullptr, nullptr);
+        argument.pop_back(); // the terminator
+        arguments.push_back(argument);
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+void logWindowState()
+{
+    const std::string log = environment("ZELKOVA_FAKE_CONVERTER_WINDOW_LOG");
+    if (log.empty()) {
+        return;
+    }
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    const bool hidden = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 && startup.wShowWindow == SW_HIDE;
+    std::ofstream(log, std::ios::app | std::ios::binary) << (hidden ? "hidden" : "shown") << '\n';
+}
+#endif
+
 } // namespace
 
-int main(int argc, char** argv)
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv)
 {
+#ifdef _WIN32
+    const std::vector<std::string> arguments = utf8Arguments();
+    logWindowState();
+#else
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+#endif
     const std::string log = environment("ZELKOVA_FAKE_CONVERTER_LOG");
     if (!log.empty()) {
         std::ofstream out(log, std::ios::app | std::ios::binary);
@@ -121,7 +171,20 @@ int main(int argc, char** argv)
         std::fflush(stderr);
         std::abort();
     }
+#ifndef _WIN32
+    if (mode == "hang-with-helper") {
+        const pid_t helper = fork();
+        if (helper == 0) {
+            for (;;) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            }
+        }
+        std::ofstream(environment("ZELKOVA_FAKE_CONVERTER_HELPER_PID")) << helper << '\n';
+    }
+    if (mode == "hang" || mode == "hang-with-helper") {
+#else
     if (mode == "hang") {
+#endif
         for (;;) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
         }

@@ -12,9 +12,11 @@
 #include <QShowEvent>
 #include <QThread>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "dxf/color_mapping.h"
 #include "dxf/dxf_constants.h"
+#include "dxf/layer_lookup.h"
 #include "dxf/point_arithmetic.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/clear_canvas.h"
@@ -37,6 +39,8 @@ namespace zelkova {
 namespace {
 
 constexpr int PanelWidth = 100;
+// The least width a stored placement leaves to the layer panel and to the image.
+constexpr int LeastPanelWidth = 20;
 constexpr int LayerItemHeight = 16;
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr int WheelNotch = 120;
@@ -62,6 +66,7 @@ TMarimoZoomerForm::TMarimoZoomerForm(QWidget* parent)
     , m_drawing(std::make_unique<TDrawing>())
 {
     ui->setupUi(this);
+    m_designSize = size();
     ui->Splitter1->setStretchFactor(0, 1);
     ui->Splitter1->setStretchFactor(1, 0);
     ui->Splitter1->setSizes({width() - PanelWidth - ui->Splitter1->handleWidth(), PanelWidth});
@@ -109,14 +114,67 @@ void TMarimoZoomerForm::showEvent(QShowEvent* event)
     }
     if (!m_placed) {
         m_placed = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        placeAtFirstShow();
+    }
+    if (m_owner != nullptr && m_owner->windowHandle() != nullptr && windowHandle() != nullptr) {
+        // Set before the window is mapped, so the window manager keeps it above its owner.
+        windowHandle()->setTransientParent(m_owner->windowHandle());
     }
     // The load runs once the window is on the screen, so that its progress bar can be seen.
     queueFormShow();
+}
+
+void TMarimoZoomerForm::restorePlacement(const IniFile& ini)
+{
+    m_storedPlacement = ReadViewerPlacement(ini);
+}
+
+void TMarimoZoomerForm::storePlacement(IniFile& ini) const
+{
+    if (m_placed) {
+        const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : QRect(pos(), size());
+        WriteViewerPlacement(ini, {normal, ui->Panel1->width()});
+    } else if (m_storedPlacement) {
+        WriteViewerPlacement(ini, *m_storedPlacement);
+    }
+}
+
+void TMarimoZoomerForm::keepInFrontOf(QWidget* owner)
+{
+    m_owner = owner;
+    // X11 window managers keep a window above the one it belongs to only when it is of the dialog
+    // kind (Qt names the owner to them for dialogs alone); the buttons stay a main window's.
+    const bool wasVisible = isVisible();
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+        | Qt::WindowCloseButtonHint);
+    if (wasVisible) {
+        show();
+    }
+}
+
+void TMarimoZoomerForm::placeAtFirstShow()
+{
+    const QScreen* screen = m_owner != nullptr ? m_owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    QRect geometry;
+    if (m_storedPlacement) {
+        geometry = PlacedViewerGeometry(m_storedPlacement->geometry, available, m_designSize);
+    } else if (size() != m_designSize) {
+        geometry = QRect(QPoint(), size()); // sized by its caller: that size, centred
+        geometry.moveCenter(available.center());
+    } else {
+        geometry = PlacedViewerGeometry(std::nullopt, available, m_designSize);
+    }
+    resize(geometry.size());
+    move(geometry.topLeft());
+    if (m_storedPlacement) {
+        const int panel
+            = PlacedPanelWidth(m_storedPlacement->panelWidth, geometry.width(), LeastPanelWidth, PanelWidth);
+        ui->Splitter1->setSizes({geometry.width() - panel - ui->Splitter1->handleWidth(), panel});
+    }
 }
 
 void TMarimoZoomerForm::queueFormShow()
@@ -230,12 +288,12 @@ QString TMarimoZoomerForm::withSkippedTexts(const QString& status) const
 
 int TMarimoZoomerForm::imageWidth() const
 {
-    return ui->Image1->width();
+    return ui->Image1->pictureSize().width();
 }
 
 int TMarimoZoomerForm::imageHeight() const
 {
-    return ui->Image1->height();
+    return ui->Image1->pictureSize().height();
 }
 
 TAcadPoint TMarimoZoomerForm::screenToCad(QPoint pixel) const
@@ -323,7 +381,7 @@ bool TMarimoZoomerForm::FormMouseWheelUp(QPoint mousePos)
 bool TMarimoZoomerForm::mouseWheel(QPoint mousePos, double factor)
 {
     mvflag = false;
-    const QPoint pt = ui->Image1->mapFrom(this, mousePos);
+    const QPoint pt = ui->Image1->picturePixel(ui->Image1->mapFrom(this, QPointF(mousePos)));
     if (pt.x() < 0 || pt.y() < 0 || pt.x() >= imageWidth() || pt.y() >= imageHeight()) {
         return false;
     }

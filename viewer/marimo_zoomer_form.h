@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStyle>
 #include <QWidget>
@@ -14,6 +16,7 @@
 #include "render/redraw.h"
 #include "viewer/view_gestures.h"
 #include "viewer/view_marks.h"
+#include "viewer/viewer_placement.h"
 
 class QPainter;
 
@@ -53,6 +56,15 @@ public:
     // answer meanwhile).
     void MakeDxfZoomer(const QString& dxfname);
 
+    // Where the window opens at its first show: the placement stored in the settings file, if
+    // any; otherwise half the screen, centred.
+    void restorePlacement(const IniFile& ini);
+    // Writes the window's placement into the settings file, once the window was shown or a
+    // placement was read; other keys stay as they are.
+    void storePlacement(IniFile& ini) const;
+    // Keeps the window in front of owner (the main window, which stays on top) while it is shown.
+    void keepInFrontOf(QWidget* owner);
+
     // The drawing shown (read-only).
     const TDrawing& drawing() const { return *m_drawing; }
     // Whether a load is running.
@@ -88,6 +100,8 @@ private:
     void toggleCurrentLayer();
     void CheckListBox1DrawItem(QPainter& painter, int index, const QRect& rect, QStyle::State state);
 
+    // Sizes and places the window at its first show.
+    void placeAtFirstShow();
     // Runs FormShow once the events queued now have been handled, unless it runs before.
     void queueFormShow();
     void fillLayerList(const std::vector<LayerListItem>& layers);
@@ -114,6 +128,7 @@ private:
     ViewImage viewImage() const;
     // Saves the view as the previous view.
     void savePreviousView();
+    // The size of the picture, W and H of the redraw: the image's size in the screen's pixels.
     int imageWidth() const;
     int imageHeight() const;
     TAcadPoint screenToCad(QPoint pixel) const;
@@ -165,7 +180,10 @@ private:
         bool pressIgnored = false;
     };
     LoadState m_load;
-    bool m_placed = false; ///< centred on the screen at the first show
+    bool m_placed = false; ///< placed on the screen at the first show
+    QSize m_designSize; ///< the size the window is made with
+    std::optional<ViewerPlacement> m_storedPlacement; ///< read from the settings file
+    QPointer<QWidget> m_owner; ///< the window this one stays in front of
     bool m_drawingShown = false; ///< the last load succeeded: the picture shows a drawing
     int m_wheelRemainder = 0; ///< wheel rotation short of one step, in eighths of a degree
 };

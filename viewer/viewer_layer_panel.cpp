@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "dxf/color_mapping.h"
+#include "dxf/layer_lookup.h"
 #include "platform/canvas/canvas.h"
 #include "ui_marimo_zoomer_form.h"
 #include "viewer/layer_list.h"
@@ -59,9 +60,15 @@ void TMarimoZoomerForm::CheckListBox1Click()
     }
     mvflag = false;
     QListWidget& list = *ui->CheckListBox1;
+    // SetLayerVisible for every item, with the layers looked up by name once: a search per item
+    // would take a list of a million layers hours.
+    const LayerLookup layers(m_drawing->LayerAry);
     for (int i = 0; i < list.count(); ++i) {
         const QListWidgetItem* item = list.item(i);
-        SetLayerVisible(*m_drawing, item->text(), item->checkState() == Qt::Checked);
+        const int index = layers.indexOf(item->text());
+        if (index >= 0) {
+            m_drawing->LayerAry[static_cast<std::size_t>(index)].visible = item->checkState() == Qt::Checked;
+        }
     }
     const QListWidgetItem* selected = list.currentItem();
     if (selected == nullptr || !selected->isSelected()) {

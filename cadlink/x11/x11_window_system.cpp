@@ -20,6 +20,7 @@
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
+#include "cadlink/x11/x11_ping.h"
 // clang-format on
 
 namespace zelkova {
@@ -43,6 +44,10 @@ constexpr int MaxTreeDepth = 64;
 // A borrowed key code is mapped to another character no sooner than this after keys were typed
 // through it, so that the receiving program can look those keys up first.
 constexpr auto RemapSettleTime = 100ms;
+
+// How long a program is given to take the keyboard focus after the window manager activated its
+// window.
+constexpr auto ActivationSettleTime = 200ms;
 
 Window toXWindow(WindowId window)
 {
@@ -182,10 +187,14 @@ public:
         bool shift = false;
     };
 
+    // The lowest key code that gives the keysym, unshifted or with Shift. The main keys have the
+    // low codes; a character that also sits alone on an extra key high up ("(" on the keypad's
+    // parenthesis keys) is typed on the main key, since programs under Wine, which know a key by
+    // its place on a PC keyboard, drop the extra key's press.
     std::optional<Key> find(KeySym keysym) const
     {
-        for (const bool shift : {false, true}) {
-            for (int code = m_minKeycode; code <= m_maxKeycode; ++code) {
+        for (int code = m_minKeycode; code <= m_maxKeycode; ++code) {
+            for (const bool shift : {false, true}) {
                 if (symAt(code, shift) == keysym) {
                     return Key {static_cast<KeyCode>(code), shift};
                 }
@@ -456,8 +465,9 @@ struct X11WindowSystem::Connection {
 
     // The keys for the strokes from the first on, as far as the key codes allow, borrowing key
     // codes for the characters the keyboard lacks; the batch ends before the first stroke that
-    // finds no key.
-    std::map<KeySym, KeyboardMap::Key> mapBatch(std::span<const KeyStroke> strokes, std::size_t& batchLength)
+    // finds no key. remapped tells whether key codes were mapped anew.
+    std::map<KeySym, KeyboardMap::Key> mapBatch(
+        std::span<const KeyStroke> strokes, std::size_t& batchLength, bool& remapped)
     {
         const KeyboardMap keyboard(display);
         std::erase_if(
@@ -507,6 +517,7 @@ struct X11WindowSystem::Connection {
             borrowedKeys[code] = keysym;
         }
         XSync(display, False);
+        remapped = !changes.empty();
         return keys;
     }
 
@@ -545,14 +556,20 @@ struct X11WindowSystem::Connection {
                 return false;
             }
         }
-        if (!takeFocus(window)) {
+        if (!takeFocus(window) || !awaitPingAnswer(display, window, WindowManagerTimeout)) {
             return false;
         }
         for (std::size_t done = 0; done < strokes.size();) {
             const std::span<const KeyStroke> rest = std::span(strokes).subspan(done);
             std::size_t batchLength = 0;
-            const std::map<KeySym, KeyboardMap::Key> keys = mapBatch(rest, batchLength);
+            bool remapped = false;
+            const std::map<KeySym, KeyboardMap::Key> keys = mapBatch(rest, batchLength, remapped);
             if (batchLength == 0) {
+                return false;
+            }
+            // The program reads the new keyboard map before the keys typed through it: a program
+            // under Wine that gets a key code before it has read the code's new map drops it.
+            if (remapped && !awaitPingAnswer(display, window, WindowManagerTimeout)) {
                 return false;
             }
             for (const KeyStroke& stroke : rest.first(batchLength)) {
@@ -730,7 +747,12 @@ void X11WindowSystem::bringToForeground(WindowId window)
         return;
     }
     m_x->requestActivation(toXWindow(window));
-    waitUntil([&] { return m_x->activeWindowNow() == toXWindow(window); }, WindowManagerTimeout);
+    if (waitUntil([&] { return m_x->activeWindowNow() == toXWindow(window); }, WindowManagerTimeout)) {
+        // The program learns of its activation from the window manager and then moves its own
+        // keyboard focus; keys typed before that may go astray (Wine's programs take them as
+        // keys for the menu bar).
+        std::this_thread::sleep_for(ActivationSettleTime);
+    }
 }
 
 WindowId X11WindowSystem::firstChild(WindowId window)

@@ -18,21 +18,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr double Pi = 3.141592653589793;
-constexpr double TwoPi = 6.283185307179586;
-
-// Pixel coordinates within this bound go to the rasteriser as they are; beyond it a line is
-// clipped to the image first, so that no coordinate overflows the rasteriser's fixed point.
-constexpr double SafeCoordinate = 16384.0;
-
 // Texts are laid out with the face at this pixel size and scaled to the requested cell.
 constexpr int ReferencePixelSize = 256;
-
-// Largest distance in pixels by which the chords of a tessellated arc may leave the curve.
-constexpr double ArcTolerance = 0.25;
-
-// An upper bound for the chords of one arc; only reached by wild input.
-constexpr int MaxArcChords = 1 << 20;
 
 QColor toQColor(ScreenColor color)
 {
@@ -85,11 +72,6 @@ quint32 toRgb(ScreenColor color)
     return static_cast<quint32>((redOf(color) << 16) | (greenOf(color) << 8) | blueOf(color));
 }
 
-bool isSafe(double x, double y)
-{
-    return std::abs(x) <= SafeCoordinate && std::abs(y) <= SafeCoordinate;
-}
-
 // Clips the segment to the rectangle [xmin, xmax] x [ymin, ymax] (Liang-Barsky); false when
 // nothing of it lies inside.
 bool clipSegment(
@@ -129,12 +111,6 @@ bool clipSegment(
     return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
 }
 
-// The angle of the ray from (cx, cy) to (x, y), counter-clockwise as seen on the screen.
-double screenAngle(double cx, double cy, double x, double y)
-{
-    return std::atan2(-(y - cy), x - cx);
-}
-
 } // namespace
 
 QString defaultCanvasFontFace()
@@ -146,6 +122,7 @@ Canvas::Canvas(QImage& image)
     : m_image(image)
     , m_width(image.width())
     , m_height(image.height())
+    , m_bandBottom(image.height())
     , m_dashes(&dashesOf(PenStyle::Solid))
 {
     if (m_image.format() != QImage::Format_RGB32) {
@@ -154,12 +131,56 @@ Canvas::Canvas(QImage& image)
     // Detach before the painter starts, so that both write the same rows.
     m_bits = m_image.bits();
     m_bytesPerLine = m_image.bytesPerLine();
+    beginPainting();
+}
+
+Canvas::Canvas(Canvas& whole, int top, int bottom)
+    : m_bandImage(whole.m_bits, whole.m_width, whole.m_height, whole.m_bytesPerLine, QImage::Format_RGB32)
+    , m_image(m_bandImage)
+    , m_width(whole.m_width)
+    , m_height(whole.m_height)
+    , m_bandTop(std::clamp(top, 0, whole.m_height))
+    , m_bandBottom(std::clamp(bottom, m_bandTop, whole.m_height))
+    , m_posX(whole.m_posX)
+    , m_posY(whole.m_posY)
+    , m_dashPosition(whole.m_dashPosition)
+{
+    takeStateOf(whole);
+    // The image was made over whole's pixels, which it does not own: bits() shares them.
+    m_bits = m_image.bits();
+    m_bytesPerLine = m_image.bytesPerLine();
+    beginPainting();
+    if (m_painter.isActive()) {
+        m_painter.setClipRect(QRect(0, m_bandTop, m_width, m_bandBottom - m_bandTop));
+    }
+}
+
+void Canvas::beginPainting()
+{
     if (m_image.isNull()) {
         return; // nothing to draw on; every drawing call falls outside
     }
     m_painter.begin(&m_image);
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+void Canvas::takeStateOf(const Canvas& other)
+{
+    m_penColor = other.m_penColor;
+    m_penRgb = other.m_penRgb;
+    m_penWidth = other.m_penWidth;
+    m_penStyle = other.m_penStyle;
+    m_penMode = other.m_penMode;
+    m_dashes = other.m_dashes;
+    m_penDirty = true;
+    m_brushColor = other.m_brushColor;
+    m_brushStyle = other.m_brushStyle;
+    if (!(m_font == other.m_font)) {
+        m_font = other.m_font;
+        m_fontDirty = true;
+    }
+    m_fontColor = other.m_fontColor;
 }
 
 Canvas::~Canvas()
@@ -253,6 +274,9 @@ void Canvas::applyPen()
 
 void Canvas::drawSegment(double x1, double y1, double x2, double y2)
 {
+    if (recordingUnkept()) {
+        return;
+    }
     if (!isSafe(x1, y1) || !isSafe(x2, y2)) {
         const double margin = m_penWidth + 2.0;
         if (!clipSegment(x1, y1, x2, y2, -margin, -margin, m_width - 1 + margin, m_height - 1 + margin)) {
@@ -305,18 +329,21 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
     const qint64 minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const qint64 majorStart = xMajor ? x1 : y1;
     const qint64 minorStart = xMajor ? y1 : x1;
-    const qint64 majorLimit = xMajor ? m_width : m_height;
-    const qint64 minorLimit = xMajor ? m_height : m_width;
+    // The pixels that may be written: the image's columns, the band's rows.
+    const qint64 majorLow = xMajor ? 0 : m_bandTop;
+    const qint64 majorHigh = xMajor ? m_width : m_bandBottom;
+    const qint64 minorLow = xMajor ? m_bandTop : 0;
+    const qint64 minorHigh = xMajor ? m_bandBottom : m_width;
 
     // The range of i whose major coordinate is inside.
     qint64 first = 0;
     qint64 last = n - 1;
     if (majorStep > 0) {
-        first = std::max(first, -majorStart);
-        last = std::min(last, majorLimit - 1 - majorStart);
+        first = std::max(first, majorLow - majorStart);
+        last = std::min(last, majorHigh - 1 - majorStart);
     } else {
-        first = std::max(first, majorStart - (majorLimit - 1));
-        last = std::min(last, majorStart);
+        first = std::max(first, majorStart - (majorHigh - 1));
+        last = std::min(last, majorStart - majorLow);
     }
     const std::vector<bool>& dashes = *m_dashes;
     const std::size_t dashCount = dashes.size();
@@ -341,7 +368,7 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
                 = dashCount == 0 ? 0 : (m_dashPosition + static_cast<std::size_t>(first)) % dashCount;
             for (qint64 i = first; i <= last; ++i) {
                 const qint64 m = minorStart + minorStep * quotient;
-                if (m >= 0 && m < minorLimit && (dashCount == 0 || dashes[dash])) {
+                if (m >= minorLow && m < minorHigh && (dashCount == 0 || dashes[dash])) {
                     const qint64 major = majorStart + majorStep * i;
                     apply(reinterpret_cast<quint32*>(m_bits) + major * pixelStep + m * minorPixelStep);
                 }
@@ -378,6 +405,9 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
 
 void Canvas::moveTo(int x, int y)
 {
+    if (m_recording != nullptr && m_recording->roomFor(0)) {
+        m_recording->m_steps.push_back({.kind = CanvasRecording::Kind::Move, .a = x, .b = y});
+    }
     m_posX = x;
     m_posY = y;
     m_dashPosition = 0;
@@ -390,7 +420,15 @@ void Canvas::lineTo(int x, int y)
         && std::max({std::abs(qint64 {m_posX}), std::abs(qint64 {m_posY}), std::abs(qint64 {x}),
                std::abs(qint64 {y})})
             <= Safe) {
-        if (m_posX != x || m_posY != y) {
+        if (m_recording != nullptr) {
+            if (m_recording->roomFor(0)) {
+                m_recording->m_steps.push_back({.kind = CanvasRecording::Kind::LineTo,
+                    .style = m_penStyle,
+                    .colour = m_penColor,
+                    .a = x,
+                    .b = y});
+            }
+        } else if (m_posX != x || m_posY != y) {
             rasterizeLine(m_posX, m_posY, x, y);
         }
     } else {
@@ -415,7 +453,7 @@ void Canvas::rectangle(int left, int top, int right, int bottom)
     }
     const int w = right - left;
     const int h = bottom - top;
-    if (w <= 0 || h <= 0 || !m_painter.isActive()) {
+    if (w <= 0 || h <= 0 || !m_painter.isActive() || recordingUnkept()) {
         return;
     }
     applyPen();
@@ -436,140 +474,6 @@ void Canvas::rectangle(int left, int top, int right, int bottom)
         rasterizeLine(left, bottom - 1, left, top);
     } else {
         m_painter.drawRect(QRect(left, top, w - 1, h - 1));
-    }
-}
-
-void Canvas::arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
-{
-    const double cx = (static_cast<double>(left) + right) / 2.0;
-    const double cy = (static_cast<double>(top) + bottom) / 2.0;
-    const double rx = std::abs(static_cast<double>(right) - left) / 2.0;
-    const double ry = std::abs(static_cast<double>(bottom) - top) / 2.0;
-    // The radial points give rays; on an ellipse the ray's angle maps to the curve's parameter.
-    const auto parameterOf = [&](int x, int y) {
-        const double a = screenAngle(cx, cy, x, y);
-        return std::atan2(rx * std::sin(a), ry * std::cos(a));
-    };
-    const double start = parameterOf(xStart, yStart);
-    double sweep = TwoPi;
-    if (xStart != xEnd || yStart != yEnd) {
-        sweep = parameterOf(xEnd, yEnd) - start;
-        while (sweep <= 0.0) {
-            sweep += TwoPi;
-        }
-        while (sweep > TwoPi) {
-            sweep -= TwoPi;
-        }
-    }
-    ellipticArc(cx, cy, rx, ry, start, sweep);
-}
-
-void Canvas::ellipticArc(double cx, double cy, double rx, double ry, double startAngle, double sweep)
-{
-    rx = std::abs(rx);
-    ry = std::abs(ry);
-    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx) || !std::isfinite(ry)
-        || !std::isfinite(startAngle) || !(sweep > 0.0)) {
-        return;
-    }
-    sweep = std::min(sweep, TwoPi);
-    const double margin = m_penWidth + 2.0;
-    const double xmin = -margin;
-    const double ymin = -margin;
-    const double xmax = m_width - 1 + margin;
-    const double ymax = m_height - 1 + margin;
-    if (cx + rx < xmin || cx - rx > xmax || cy + ry < ymin || cy - ry > ymax) {
-        return;
-    }
-
-    // The parameter ranges to draw: the whole arc, or for a large circle only the part that
-    // passes through the image (at most four ranges). They are held in place, and the chord ends
-    // in the canvas's buffers: a large drawing has hundreds of thousands of arcs of two or three
-    // chords, and a heap allocation costs about as much as such an arc's pixels.
-    QVarLengthArray<std::pair<double, double>, 4> ranges {{startAngle, sweep}};
-    const double radius = std::max(rx, ry);
-    if (rx == ry && radius > 1024.0) {
-        const double nearX = std::clamp(cx, xmin, xmax);
-        const double nearY = std::clamp(cy, ymin, ymax);
-        const double farX = std::max(std::abs(cx - xmin), std::abs(cx - xmax));
-        const double farY = std::max(std::abs(cy - ymin), std::abs(cy - ymax));
-        if (std::hypot(cx - nearX, cy - nearY) > radius + 1.0 || std::hypot(farX, farY) < radius - 1.0) {
-            return; // the circle passes beside the image or around it
-        }
-        if (nearX != cx || nearY != cy) {
-            // Seen from a centre outside it, the image spans less than half a turn.
-            const double ref = screenAngle(cx, cy, (xmin + xmax) / 2.0, (ymin + ymax) / 2.0);
-            double lo = 0.0;
-            double hi = 0.0;
-            for (const auto& [x, y] : {std::pair {xmin, ymin}, std::pair {xmax, ymin}, std::pair {xmin, ymax},
-                     std::pair {xmax, ymax}}) {
-                const double d = std::remainder(screenAngle(cx, cy, x, y) - ref, TwoPi);
-                lo = std::min(lo, d);
-                hi = std::max(hi, d);
-            }
-            ranges.clear();
-            double windowStart = std::remainder(ref + lo - startAngle, TwoPi) + startAngle - TwoPi;
-            const double windowLength = hi - lo;
-            for (int k = 0; k < 4; ++k, windowStart += TwoPi) {
-                const double a = std::max(windowStart, startAngle);
-                const double b = std::min(windowStart + windowLength, startAngle + sweep);
-                if (b > a) {
-                    ranges.emplace_back(a, b - a);
-                }
-            }
-        }
-    }
-
-    const double step = radius > ArcTolerance ? 2.0 * std::acos(1.0 - ArcTolerance / radius) : Pi;
-    std::vector<QPoint>& points = m_arcPoints;
-    std::vector<std::pair<double, double>>& exact = m_arcExact;
-    for (const auto& [from, length] : ranges) {
-        const int chords = std::clamp(static_cast<int>(std::ceil(length / step)), 1, MaxArcChords);
-        points.clear();
-        bool safe = true;
-        exact.clear();
-        exact.reserve(static_cast<std::size_t>(chords) + 1);
-        for (int i = 0; i <= chords; ++i) {
-            const double t = from + length * i / chords;
-            const double x = cx + rx * std::cos(t);
-            const double y = cy - ry * std::sin(t);
-            safe = safe && isSafe(x, y);
-            exact.emplace_back(x, y);
-        }
-        if (!safe) {
-            for (std::size_t i = 1; i < exact.size(); ++i) {
-                drawSegment(exact[i - 1].first, exact[i - 1].second, exact[i].first, exact[i].second);
-            }
-            continue;
-        }
-        for (const auto& [x, y] : exact) {
-            const QPoint p(roundHalfEven(x), roundHalfEven(y));
-            if (points.empty() || points.back() != p) {
-                points.push_back(p);
-            }
-        }
-        applyPen();
-        if (points.size() == 1) {
-            // An arc that rounds to one pixel still shows that pixel.
-            const QPoint p = points.front();
-            if (p.x() >= 0 && p.y() >= 0 && p.x() < m_width && p.y() < m_height) {
-                plot(p.x(), p.y(), m_penRgb);
-            }
-        } else if (m_penWidth == 1) {
-            for (std::size_t i = 1; i < points.size(); ++i) {
-                rasterizeLine(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y());
-            }
-            // An open arc shows both of its ends; a closed one has drawn its end as its start.
-            const QPoint end = points.back();
-            const std::vector<bool>& dashes = *m_dashes;
-            const bool dashOn = dashes.empty() || dashes[m_dashPosition % dashes.size()];
-            if (end != points.front() && dashOn && end.x() >= 0 && end.y() >= 0 && end.x() < m_width
-                && end.y() < m_height) {
-                plot(end.x(), end.y(), m_penRgb);
-            }
-        } else if (m_painter.isActive()) {
-            m_painter.drawPolyline(points.data(), static_cast<int>(points.size()));
-        }
     }
 }
 
@@ -667,10 +571,13 @@ int Canvas::textWidth(const QString& text)
 
 void Canvas::textOut(int x, int y, const QString& text)
 {
-    if (text.isEmpty() || !m_painter.isActive()) {
+    if (text.isEmpty() || !m_painter.isActive() || recordingUnkept()) {
         return;
     }
     prepareFont();
+    if ((m_bandTop > 0 || m_bandBottom < m_height) && !reachesBand(y, text)) {
+        return;
+    }
     m_painter.save();
     m_painter.setCompositionMode(compositionOf(m_penMode));
     m_painter.translate(x, y);
@@ -692,12 +599,70 @@ void Canvas::textOut(int x, int y, const QString& text)
     m_penDirty = true;
 }
 
+bool Canvas::reachesBand(int y, const QString& text)
+{
+    // The cell widened by a cell on every side holds what the glyphs draw, turned any way about
+    // its corner; only marks (accents stacked on a letter) may reach further.
+    const double reach
+        = std::hypot(m_fontScaleX * (referenceAdvance(text) + m_fontCell), m_fontScaleY * 2.0 * m_fontCell)
+        + 2.0;
+    if (y + reach >= m_bandTop && y - reach < m_bandBottom) {
+        return true;
+    }
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate() || c.isMark(); });
+}
+
 void Canvas::setPixel(int x, int y, ScreenColor color)
 {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
+    if (m_recording != nullptr) {
+        if (m_recording->roomFor(0)) {
+            m_recording->m_steps.push_back(
+                {.kind = CanvasRecording::Kind::Pixel, .colour = color, .a = x, .b = y});
+        }
+        return;
+    }
+    if (!inBand(x, y)) {
         return;
     }
     plot(x, y, toRgb(color));
+}
+
+void Canvas::recordMark(double value)
+{
+    if (m_recording != nullptr && m_recording->roomFor(0)) {
+        m_recording->m_steps.push_back({.kind = CanvasRecording::Kind::Mark,
+            .a = static_cast<std::int32_t>(m_recording->m_values.size())});
+        m_recording->m_values.push_back(value);
+    }
+}
+
+void Canvas::replayStep(const CanvasRecording& recording, const CanvasRecording::Step& step)
+{
+    switch (step.kind) {
+    case CanvasRecording::Kind::Mark:
+        break;
+    case CanvasRecording::Kind::Pixel:
+        setPixel(step.a, step.b, step.colour);
+        break;
+    case CanvasRecording::Kind::Move:
+        moveTo(step.a, step.b);
+        break;
+    case CanvasRecording::Kind::LineTo:
+        setPenWidth(1);
+        setPenColor(step.colour);
+        setPenStyle(step.style);
+        lineTo(step.a, step.b);
+        break;
+    case CanvasRecording::Kind::Chain: {
+        setPenWidth(1);
+        setPenColor(step.colour);
+        setPenStyle(step.style);
+        const auto from = recording.m_points.begin() + step.a;
+        m_arcPoints.assign(from, from + step.b);
+        drawPointChain();
+        break;
+    }
+    }
 }
 
 } // namespace zelkova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,8 @@
 
 #include "platform/base/pen_style.h"
 #include "platform/base/screen_color.h"
+#include "platform/canvas/arc_chord_cache.h"
+#include "platform/canvas/canvas_recording.h"
 
 // A drawing surface with the habits of a Windows GDI device context: a pen with colour, width,
 // style and a raster mode, a brush, a current position for MoveTo/LineTo, arcs given by a bounding
@@ -54,12 +57,21 @@ public:
     // Format_RGB32 is converted to it first. Pen: white, width 1,
     // solid, copy; brush: white, solid; font: defaultCanvasFontFace(), black.
     explicit Canvas(QImage& image);
+    // A canvas on the pixels of whole that writes only the rows from top to bottom - 1 and leaves
+    // the rest alone. Everything else is worked out over the whole image, so that the rows it
+    // writes come out as whole would draw them; it starts with whole's pen, brush, font and place
+    // in the dash pattern. Canvases of bands that do not overlap may draw at the same time, each
+    // on a thread of its own, while whole draws nothing.
+    Canvas(Canvas& whole, int top, int bottom);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
     int width() const { return m_width; }
     int height() const { return m_height; }
+    // The rows that drawing may change: from bandTop() to bandBottom() - 1 (all of them unless a band).
+    int bandTop() const { return m_bandTop; }
+    int bandBottom() const { return m_bandBottom; }
 
     ScreenColor penColor() const { return m_penColor; }
     void setPenColor(ScreenColor color);
@@ -83,8 +95,12 @@ public:
     ScreenColor fontColor() const { return m_fontColor; }
     void setFontColor(ScreenColor color);
 
-    // Sets the current position.
+    // Sets the current position and starts the dash pattern afresh.
     void moveTo(int x, int y);
+    // Starts the dash pattern afresh, as moveTo does, for a line that is left out.
+    void restartDashes() { m_dashPosition = 0; }
+    // Takes the pen, brush and font of other (a band drawn in this canvas's place).
+    void takeStateOf(const Canvas& other);
     // Draws from the current position to (x, y), leaving out the end pixel, so that a chain of
     // lines covers every pixel once; the end becomes the current position. Coordinates may lie
     // far outside the image: the line is clipped before it is drawn.
@@ -114,20 +130,69 @@ public:
     // mode goes away); pixels outside the image are ignored.
     void setPixel(int x, int y, ScreenColor color);
 
+    // From now on keeps what is drawn in recording instead of drawing it; nullptr draws again.
+    // The recording canvas works out every position as it would to draw, so it must have the size
+    // (and the pen width) of the canvases that are to draw the recording.
+    void recordInto(CanvasRecording* recording) { m_recording = recording; }
+    // Puts a mark with a value into the recording (nothing when not recording).
+    void recordMark(double value);
+    // Draws the steps of a recording in order with this canvas's pen mode and band. Before the
+    // steps after each mark, take(value) is asked; false leaves them out.
+    template <typename Take> void replay(const CanvasRecording& recording, Take&& take)
+    {
+        bool taken = true;
+        for (const CanvasRecording::Step& step : recording.m_steps) {
+            if (step.kind == CanvasRecording::Kind::Mark) {
+                taken = take(recording.m_values[static_cast<std::size_t>(step.a)]);
+            } else if (taken) {
+                replayStep(recording, step);
+            }
+        }
+    }
+
 private:
+    void replayStep(const CanvasRecording& recording, const CanvasRecording::Step& step);
+    // Whether a drawing call goes into the recording; a call that cannot leaves it incomplete.
+    bool recordingUnkept()
+    {
+        if (m_recording == nullptr) {
+            return false;
+        }
+        m_recording->m_complete = false;
+        return true;
+    }
+
+    // Pixel coordinates within this bound go to the rasteriser as they are; beyond it a line is
+    // clipped to the image first, so that no coordinate overflows the rasteriser's fixed point.
+    static constexpr double SafeCoordinate = 16384.0;
+    static bool isSafe(double x, double y)
+    {
+        return std::abs(x) <= SafeCoordinate && std::abs(y) <= SafeCoordinate;
+    }
+
     void applyPen();
     void drawSegment(double x1, double y1, double x2, double y2);
     void rasterizeLine(int x1, int y1, int x2, int y2);
+    bool arcMissesImage(double cx, double cy, double rx, double ry) const;
+    void drawChordChain();
+    void drawPointChain();
     void plot(int x, int y, quint32 rgb);
+    bool inBand(int x, int y) const { return x >= 0 && x < m_width && y >= m_bandTop && y < m_bandBottom; }
+    void beginPainting();
     void prepareFont();
+    // Whether text written at row y with the selected font may set a pixel in the band's rows.
+    bool reachesBand(int y, const QString& text);
     double referenceAdvance(const QString& text);
     struct TextGlyphs;
     const TextGlyphs* glyphsOf(const QString& text);
 
+    QImage m_bandImage; // a band's own image over whole's pixels: a painter per image
     QImage& m_image;
     QPainter m_painter;
     int m_width = 0;
     int m_height = 0;
+    int m_bandTop = 0;
+    int m_bandBottom = 0;
 
     ScreenColor m_penColor = colors::White;
     int m_penWidth = 1;
@@ -167,6 +232,8 @@ private:
     // drawing one allocates nothing.
     std::vector<std::pair<double, double>> m_arcExact;
     std::vector<QPoint> m_arcPoints;
+    ArcChordCache m_arcChords;
+    CanvasRecording* m_recording = nullptr;
 };
 
 } // namespace zelkova

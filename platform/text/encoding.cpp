@@ -5,29 +5,11 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "platform/text/legacy_codec.h"
+
 namespace zelkova {
 
 namespace {
-
-constexpr int DefaultCodePage = 932;
-
-QByteArray codecName(int codePage)
-{
-    switch (codePage) {
-    case 932:
-        return QByteArrayLiteral("windows-31j");
-    case 65001:
-        return QByteArrayLiteral("UTF-8");
-    default:
-        return QByteArrayLiteral("windows-") + QByteArray::number(codePage);
-    }
-}
-
-const QByteArray& ansiCodecName()
-{
-    static const QByteArray name = codecName(ansiCodePage());
-    return name;
-}
 
 // Code units below 0x20 and 0x7F are control characters in every Windows code page and never
 // part of a multi-byte sequence, and ASCII is the same in all of them. Those are mapped here
@@ -39,33 +21,11 @@ constexpr bool isControl(char16_t unit)
     return unit < 0x20 || unit == 0x7F;
 }
 
-// Decodes a run of bytes that starts on a character boundary and holds no control byte.
-QString decodeLegacyRun(QStringDecoder& decoder, QByteArrayView run)
-{
-    // The stateless converter silently drops a lead byte at the very end. A space is never a
-    // trail byte, so with one appended that lead byte decodes as a bad character instead.
-    QByteArray padded;
-    padded.reserve(run.size() + 1);
-    padded.append(run);
-    padded.append(' ');
-    QString text = decoder.decode(padded);
-    if (text.endsWith(u' ')) {
-        text.chop(1);
-    } else {
-        decoder.resetState(); // the space was taken into a bad character; start clean all the same
-    }
-    text.replace(QChar(0x1A), QChar::ReplacementCharacter);
-    return text;
-}
-
 QString decodeLegacy(QByteArrayView bytes)
 {
     if (isAscii(bytes)) {
         return QString::fromLatin1(bytes);
     }
-    // Opening a converter costs more than decoding a line, so each thread keeps one. The runs it
-    // decodes always end on a complete character, so it carries nothing from one call to the next.
-    thread_local QStringDecoder decoder(ansiCodecName().constData(), QStringConverter::Flag::Stateless);
     QString result;
     result.reserve(bytes.size());
     qsizetype pos = 0;
@@ -82,13 +42,13 @@ QString decodeLegacy(QByteArrayView bytes)
         while (end < bytes.size() && !isControl(static_cast<unsigned char>(bytes[end]))) {
             ++end;
         }
-        result.append(decodeLegacyRun(decoder, bytes.sliced(pos, end - pos)));
+        result.append(decodeLegacyRun(ansiCodePage(), bytes.sliced(pos, end - pos)));
         pos = end;
     }
     return result;
 }
 
-EncodedText encodeLegacy(QStringView text, const QByteArray& codec)
+EncodedText encodeLegacy(QStringView text, int codePage)
 {
     EncodedText result;
     if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
@@ -96,7 +56,6 @@ EncodedText encodeLegacy(QStringView text, const QByteArray& codec)
         return result;
     }
     result.bytes.reserve(text.size());
-    QStringEncoder encoder(codec.constData(), QStringConverter::Flag::Stateless);
     qsizetype pos = 0;
     while (pos < text.size()) {
         const char16_t unit = text[pos].unicode();
@@ -109,10 +68,11 @@ EncodedText encodeLegacy(QStringView text, const QByteArray& codec)
         while (end < text.size() && text[end].unicode() >= 0x80) {
             ++end;
         }
-        result.bytes.append(encoder.encode(text.sliced(pos, end - pos)));
+        const EncodedText run = encodeLegacyRun(codePage, text.sliced(pos, end - pos));
+        result.bytes.append(run.bytes);
+        result.lossless = result.lossless && run.lossless;
         pos = end;
     }
-    result.lossless = !encoder.hasError();
     return result;
 }
 
@@ -150,11 +110,10 @@ int codePageFromSetting(QByteArrayView value)
     bool ok = false;
     const int codePage = value.toByteArray().trimmed().toInt(&ok, 0);
     if (!ok || codePage <= 0) {
-        return DefaultCodePage;
+        return systemLegacyCodePage();
     }
-    // A code page the converter does not know falls back to 932 rather than to nothing.
-    const QStringDecoder probe(codecName(codePage).constData());
-    return probe.isValid() ? codePage : DefaultCodePage;
+    // A code page the converter does not know falls back to the default rather than to nothing.
+    return legacyCodePageKnown(codePage) ? codePage : systemLegacyCodePage();
 }
 
 int ansiCodePage()
@@ -191,7 +150,7 @@ DecodedText decodeTextChecked(QByteArrayView bytes, TextEncoding encoding)
 EncodedText encodeText(QStringView text, TextEncoding encoding)
 {
     if (encoding == TextEncoding::Ansi) {
-        return encodeLegacy(text, ansiCodecName());
+        return encodeLegacy(text, ansiCodePage());
     }
     QStringEncoder encoder(unicodeEncoding(encoding), QStringConverter::Flag::Stateless);
     EncodedText result;
@@ -202,7 +161,7 @@ EncodedText encodeText(QStringView text, TextEncoding encoding)
 
 int cp932ByteCount(QStringView text)
 {
-    static const QByteArray cp932 = codecName(932);
+    constexpr int cp932 = 932;
     const EncodedText whole = encodeLegacy(text, cp932);
     if (whole.lossless) {
         return static_cast<int>(whole.bytes.size());

@@ -6,7 +6,8 @@
 #include <QStringView>
 
 // Text encodings: UTF-8, UTF-16 and the legacy code page that stands for the Windows "system
-// ANSI code page" (932, Shift-JIS, unless the environment variable ZELKOVA_CODEPAGE names another).
+// ANSI code page" (unless the environment variable ZELKOVA_CODEPAGE names another: the system's
+// own on Windows, 932, Shift-JIS, elsewhere).
 namespace zelkova {
 
 enum class TextEncoding {
@@ -16,8 +17,8 @@ enum class TextEncoding {
     Utf16BE, ///< UTF-16, big endian
 };
 
-// The number of the legacy code page in use: 932 unless ZELKOVA_CODEPAGE names another
-// (read once).
+// The number of the legacy code page in use: the default (systemLegacyCodePage) unless
+// ZELKOVA_CODEPAGE names another (read once).
 int ansiCodePage();
 
 // The code page a ZELKOVA_CODEPAGE value names: a positive number of a code page the converter

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 // The file dialogs of the windows go through one seam, so that tests can answer them instead of
@@ -32,6 +33,9 @@ public:
     // Shows the dialog modally; the chosen folder, or empty when cancelled.
     virtual QString existingFolder(const FolderRequest& request) = 0;
 };
+
+// Sets up a QFileDialog as the request asks (the seam's own dialog uses it).
+void prepareOpenFileDialog(QFileDialog& dialog, const OpenFileRequest& request);
 
 // The dialogs in use: QFileDialog unless a test installed others.
 FileDialogs& fileDialogs();

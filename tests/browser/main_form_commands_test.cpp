@@ -1,6 +1,8 @@
 // The main window's insertion and conversion commands through its real cells and menu actions:
 // made-up CAD windows (FakeWindowSystem) take the texts, the stand-in converter
 // (tools/fake_converter) converts.
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <QAction>
@@ -22,6 +24,7 @@
 #include "browser/zelkova_main_form.h"
 #include "library/cad_inserter.h"
 #include "library/dwg_conversion.h"
+#include "library/folder_scan.h"
 #include "platform/text/text_file.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/stay_on_top.h"
@@ -191,6 +194,24 @@ private slots:
         }
         QVERIFY(m_windows->events().empty());
         QCOMPARE(m_pauses, 0);
+    }
+
+    void nameThatIsNotTextIsNotSentAndSaysWhy()
+    {
+        m_windows->addTopLevel(u"BricsCAD V24", u"BricscadMainWindow");
+        // A name from a Windows archive unpacked here: the Shift-JIS bytes are no UTF-8.
+        QDir().mkpath(folder());
+        const std::filesystem::path file = nativePathOf(folder()) / "c\x95\x94.dwg";
+        std::ofstream(file) << "drawing c";
+        TZelkovaMainForm& form = open();
+        QCOMPARE(form.ComboBox3->count(), 3);
+        doubleClick(image(form, 2));
+        QCOMPARE(deliveredTexts(*m_windows), QStringList());
+        QCOMPARE(m_boxes->requests.size(), 1u);
+        QVERIFY2(m_boxes->requests[0].text.endsWith(
+                     u"\nファイル名に文字として読めないバイトが含まれているため、CAD へは送れません．"_s),
+            qPrintable(m_boxes->requests[0].text));
+        std::filesystem::remove(file);
     }
 
     void insertionMenuCommands()

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include "browser/zelkova_main_form.h"
 #include "dwgpreview/dwg_cell_picture.h"
@@ -29,9 +30,11 @@
 #include "platform/text/text_file.h"
 #include "platform/widgets/stay_on_top.h"
 #include "tests/browser/main_form_cells.h"
+#include "tests/browser/main_form_home.h"
 #include "tests/support/recording_file_dialogs.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/test_data.h"
+#include "viewer/marimo_zoomer_form.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -122,30 +125,10 @@ QString native(const QString& path)
 
 } // namespace
 
-class MainFormTest final : public QObject {
+class MainFormTest final : public QObject, private test::MainFormHome {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<QTemporaryDir> m_library;
-    std::unique_ptr<TZelkovaMainForm> m_form;
-
-    QString home() const { return m_home->path(); }
-    QString library() const { return m_library->path(); }
-
-    TZelkovaMainForm& open(const QStringList& topDirs = {})
-    {
-        if (!topDirs.isEmpty()) {
-            QStringList lines;
-            for (const QString& dir : topDirs) {
-                lines.append(native(dir));
-            }
-            writeTextFile(home() + u"/ZelkovaTopDirs.txt"_s, lines, TextFileFormat {});
-        }
-        m_form = std::make_unique<TZelkovaMainForm>();
-        return *m_form;
-    }
-
     // The window shown on a folder of 95 drawings (four pages).
     TZelkovaMainForm& openShownOnFourPages()
     {
@@ -156,28 +139,10 @@ private:
         return form;
     }
 
-    // Closes the window as the program's end does: the settings and the folder list are written.
-    void close() { m_form.reset(); }
-
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        m_library = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid() && m_library->isValid());
-        qputenv("ZELKOVA_HOME", QFile::encodeName(home()));
-        qunsetenv("ZELKOVA_EDITOR");
-    }
+    void init() { QVERIFY(setUp()); }
 
-    void cleanup()
-    {
-        m_form.reset();
-        // Names that are not valid UTF-8 are invisible to QTemporaryDir's own removal.
-        std::error_code error;
-        std::filesystem::remove_all(nativePathOf(library()), error);
-        m_library.reset();
-        m_home.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void firstStartUsesDefaults()
     {
@@ -275,6 +240,37 @@ private slots:
         QVERIFY(lines.contains(u"TopDir="_s + native(other)));
         QVERIFY(lines.contains(u"Target=ターゲット = IJCAD"_s));
         QVERIFY(lines.contains(u"clip=0"_s));
+    }
+
+    // The viewer opens where its own section of the settings file placed it, in front of the main
+    // window, and the section is written back at the end; the main window's keys are untouched.
+    void theViewerPlacementTravelsWithTheSettings()
+    {
+        const QString iniPath = home() + u'/'
+            + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + u".ini"_s;
+        writeLines(iniPath,
+            {u"[form]"_s, u"WIDTH=300"_s, u"height=330"_s, u"left=10"_s, u"TOP=$14"_s, u"[Viewer]"_s,
+                u"Left=40"_s, u"Top=50"_s, u"Width=420"_s, u"Height=260"_s, u"PanelWidth=120"_s});
+        TMarimoZoomerForm viewer;
+        TZelkovaMainForm& form = open();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.setZoomerForm(&viewer);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QCOMPARE(viewer.windowHandle()->transientParent(), form.windowHandle());
+        QCOMPARE(QRect(viewer.pos(), viewer.size()), QRect(40, 50, 420, 260));
+        viewer.move(44, 55);
+
+        close();
+        const auto content = readTextFile(iniPath);
+        QVERIFY(content.hasValue());
+        const QStringList& lines = content->lines;
+        QCOMPARE(lines.mid(0, 5),
+            (QStringList {u"[form]"_s, u"WIDTH=300"_s, u"height=330"_s, u"left=10"_s, u"TOP=20"_s}));
+        QCOMPARE(lines.mid(lines.indexOf(u"[Viewer]"_s), 6),
+            (QStringList {u"[Viewer]"_s, u"Left=44"_s, u"Top=55"_s, u"Width=420"_s, u"Height=260"_s,
+                u"PanelWidth=120"_s}));
     }
 
     void unreadableSettingsAndFolderListAreNotOverwritten()

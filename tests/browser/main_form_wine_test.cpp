@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,8 +15,9 @@
 #include "browser/zelkova_main_form.h"
 #include "cadlink/x11/x11_window_system.h"
 #include "platform/text/text_file.h"
-#include "tests/app/main_form_cells.h"
+#include "tests/browser/main_form_cells.h"
 #include "tests/cadlink/fake_cad_process.h"
+#include "tests/support/qt_print.h"
 #include "tests/support/recording_message_boxes.h"
 
 namespace zelkova {
@@ -24,15 +26,18 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 
-// The log lines of the Windows fake for a text: one WM_CHAR per UTF-16 unit, sent to its main
-// window while that was not minimised.
-std::vector<std::string> wmCharLines(const QString& text)
+// The text the Windows fake received: one WM_CHAR line per UTF-16 unit, sent to its main window
+// while that was not minimised. Any other line is kept in angle brackets, to show in a mismatch.
+QString receivedText(const std::vector<std::string>& lines)
 {
-    std::vector<std::string> lines;
-    for (const QChar unit : text) {
-        lines.push_back("char main " + std::to_string(unit.unicode()) + " iconic=0");
+    static const QRegularExpression charLine(u"^char main (\\d+) iconic=0$"_s);
+    QString text;
+    for (const std::string& line : lines) {
+        const QRegularExpressionMatch match = charLine.match(QString::fromStdString(line));
+        text += match.hasMatch() ? QString(QChar(match.captured(1).toUShort()))
+                                 : u"<"_s + QString::fromStdString(line) + u">"_s;
     }
-    return lines;
+    return text;
 }
 
 class MainFormWine : public ::testing::Test {
@@ -47,7 +52,7 @@ protected:
         }
         ASSERT_TRUE(m_home.isValid() && m_library.isValid() && m_programs.isValid());
         qputenv("ZELKOVA_HOME", QFile::encodeName(m_home.path()));
-        m_folder = QDir::toNativeSeparators(m_library.filePath(u"部品 A"_s));
+        m_folder = QDir::toNativeSeparators(m_library.filePath(qEnvironmentVariable("XFOLDER", u"部品 A"_s)));
         ASSERT_TRUE(QDir().mkpath(m_folder));
         for (const QString& name : {u"block.dwg"_s, u"R14.dwg"_s}) {
             QFile drawing(m_folder + QDir::separator() + name);
@@ -101,9 +106,8 @@ TEST_F(MainFormWine, DoubleClickTypesIntoAcadExe)
 
     const QString call = u"(pqa_dxfIn_cut \""_s + drawing(u"R14.dwg"_s) + u"\" T T)\r"_s;
     const QString command = u"ATTREQ 0\r-INSERT\r\""_s + drawing(u"R14.dwg"_s) + u"\"\rS 1 R 0\r"_s;
-    const auto expected
-        = wmCharLines(u"\x03"_s) + wmCharLines(call) + wmCharLines(u"\x03"_s) + wmCharLines(command);
-    EXPECT_EQ(acad.waitForReceived(expected.size()), expected);
+    const QString expected = u"\x03"_s + call + u"\x03"_s + command;
+    EXPECT_EQ(receivedText(acad.waitForReceived(expected.size())), expected);
     EXPECT_TRUE(m_boxes.requests.empty());
 }
 
@@ -119,8 +123,8 @@ TEST_F(MainFormWine, DoubleClickTypesIntoBricscadExe)
     doubleClick(cell);
 
     const QString call = u"(pqa_dxfIn_cut \""_s + drawing(u"block.dwg"_s) + u"\" T T)\r"_s;
-    const auto expected = wmCharLines(u"\x1b"_s) + wmCharLines(call);
-    EXPECT_EQ(brics.waitForReceived(expected.size()), expected);
+    const QString expected = u"\x1b"_s + call;
+    EXPECT_EQ(receivedText(brics.waitForReceived(expected.size())), expected);
     EXPECT_TRUE(m_boxes.requests.empty());
 }
 

@@ -60,6 +60,7 @@ private slots:
     void pairedBoxesAndEnabledStates_data();
     void pairedBoxesAndEnabledStates();
     void copyOutReadsEveryControl();
+    void captionsFitWithoutOverlap();
     void updateWritesBackAndCancelLeavesEverything();
 };
 
@@ -87,7 +88,11 @@ void SettingsDialogTest::designMatchesTheForm()
     for (const auto& [name, text, geometry] : controls) {
         QWidget* widget = dialog.findChild<QWidget*>(name);
         QVERIFY2(widget != nullptr, qPrintable(name));
-        QCOMPARE(widget->geometry(), geometry);
+        // Places and heights as designed; a check box may be wider where its caption needs it.
+        QCOMPARE(widget->pos(), geometry.topLeft());
+        QCOMPARE(widget->height(), geometry.height());
+        QVERIFY(widget->width() >= geometry.width());
+        QVERIFY(widget->width() == geometry.width() || qobject_cast<QCheckBox*>(widget) != nullptr);
         QString shown = widget->property("text").toString();
         QCOMPARE(shown, text);
     }
@@ -95,6 +100,45 @@ void SettingsDialogTest::designMatchesTheForm()
     // The design states, before the first opening copies the settings in.
     QCOMPARE(pairStates(dialog), u"0101"_s);
     QVERIFY(box(dialog, u"CheckBox3"_s)->isChecked() && !box(dialog, u"CheckBox3"_s)->isEnabled());
+}
+
+// The rightmost column of a check box's caption drawn without limit: the first column from the
+// right that differs from the background.
+static int captionInkRight(const QAbstractButton& box)
+{
+    QCheckBox alone(box.text());
+    alone.setFont(box.font());
+    alone.setChecked(box.isChecked());
+    alone.resize(400, box.height());
+    const QImage picture = alone.grab().toImage();
+    const QRgb background = picture.pixel(picture.width() - 1, picture.height() / 2);
+    for (int x = picture.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (picture.pixel(x, y) != background) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
+void SettingsDialogTest::captionsFitWithoutOverlap()
+{
+    TMarimoSettingForm dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QWidget* group = dialog.findChild<QWidget*>(u"GroupBox1"_s);
+    const QList<QAbstractButton*> boxes = group->findChildren<QAbstractButton*>();
+    QVERIFY(boxes.size() >= 8);
+    for (const QAbstractButton* box : boxes) {
+        // Every pixel of the caption lies inside the box's own width.
+        QVERIFY2(captionInkRight(*box) < box->width(), qPrintable(box->text()));
+        QVERIFY2(group->rect().contains(box->geometry()), qPrintable(box->text()));
+        for (const QWidget* other : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(other == box || !box->geometry().intersects(other->geometry()),
+                qPrintable(box->text() + u" / "_s + other->objectName()));
+        }
+    }
 }
 
 void SettingsDialogTest::pairedBoxesAndEnabledStates_data()

@@ -130,8 +130,10 @@ public:
         QFile file(m_log);
         if (file.open(QIODevice::ReadOnly)) {
             for (const QByteArray& line : file.readAll().split('\n')) {
-                if (!line.isEmpty() && !line.startsWith("ready")) {
-                    lines.push_back(line.toStdString());
+                // The Windows fake writes its lines in text mode, ending them with CR LF.
+                const QByteArray content = line.endsWith('\r') ? line.chopped(1) : line;
+                if (!content.isEmpty() && !content.startsWith("ready")) {
+                    lines.push_back(content.toStdString());
                 }
             }
         }

@@ -3,7 +3,10 @@
 # and ends the prefix's Wine programs afterwards. Run it on an X display (with_xvfb.sh).
 # Usage: with_wine.sh PREFIX_DIR COMMAND [ARGS...]
 set -uo pipefail
-export WINEPREFIX=$1
+# Wine takes only an absolute prefix path.
+mkdir -p "$1"
+WINEPREFIX=$(cd "$1" && pwd)
+export WINEPREFIX
 shift
 export WINEARCH=win64
 export WINEDEBUG=-all

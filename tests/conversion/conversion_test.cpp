@@ -1,18 +1,26 @@
 // The conversion command with the stand-in converter (tools/fake_converter): its arguments, the
 // cache of converted files, the failures and their messages, the program closing during the
 // wait, and the hand-off to the viewer.
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
 #include "browser/conversion_commands.h"
+#include "library/converter_platform.h"
 #include "library/converter_rules.h"
 #include "library/dwg_conversion.h"
+#include "library/folder_scan.h"
 #include "platform/widgets/file_dialogs.h"
 #include "tests/support/recording_file_dialogs.h"
 #include "tests/support/recording_message_boxes.h"
@@ -80,8 +88,11 @@ private slots:
     void sameNameInTwoFolders();
     void japaneseFolderIsCopiedFirst();
     void closingDuringTheWait();
+    void closingEndsTheConvertersHelpers();
     void handOffResetsColourAndReloads();
     void registeringTheConverter();
+    void drawingWhoseNameIsNotUtf8IsConverted();
+    void registrationDialogListsProgramsAndFolders();
 
 private:
     // The arguments of each run of the stand-in since init().
@@ -408,6 +419,74 @@ void ConversionTest::handOffResetsColourAndReloads()
     QCOMPARE(viewer.windowTitle(), u"new.dxf"_s);
 }
 
+// Whether a process runs (a zombie waiting for its parent no longer does).
+static bool processRuns(qint64 pid)
+{
+    QFile stat(u"/proc/"_s + QString::number(pid) + u"/stat"_s);
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
+}
+
+void ConversionTest::closingEndsTheConvertersHelpers()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the converter's helpers are ended through its process group, which Windows lacks");
+#else
+    const QString pidFile = m_root->filePath(u"helper.pid"_s);
+    qputenv("ZELKOVA_FAKE_CONVERTER_MODE", "hang-with-helper");
+    qputenv("ZELKOVA_FAKE_CONVERTER_HELPER_PID", QFile::encodeName(pidFile));
+    DwgConversion conversion(m_program);
+    const QString dwg = writeFile(m_library + u"/a.dwg"_s, "drawing a");
+    qint64 helper = 0;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, this, [&] {
+        const QByteArray written = readFile(pidFile);
+        if (written.endsWith('\n')) {
+            helper = written.trimmed().toLongLong();
+            conversion.abort();
+        }
+    });
+    closer.start();
+    QCOMPARE(convert(conversion, dwg), QString());
+    closer.stop();
+    qunsetenv("ZELKOVA_FAKE_CONVERTER_HELPER_PID");
+    QVERIFY(helper > 0);
+    const bool ended = QTest::qWaitFor([helper] { return !processRuns(helper); }, 5000);
+    if (!ended) {
+        ::kill(static_cast<pid_t>(helper), SIGKILL);
+    }
+    QVERIFY2(ended, "the converter's helper outlived the program");
+#endif
+}
+
+void ConversionTest::drawingWhoseNameIsNotUtf8IsConverted()
+{
+    // As the folder walk names it: the bytes 0xFF 0x93 kept as lone surrogates.
+    const std::filesystem::path native = zelkova::nativePathOf(m_library) / "bad\xff\x93.dwg";
+    std::ofstream(native, std::ios::binary) << "drawing with bytes";
+    const QString dwg = m_library + u'/' + zelkova::nameFromNative(native.filename());
+    QVERIFY(!QFile::exists(dwg));
+    DwgConversion conversion(m_program);
+    const QString dxf = convert(conversion, dwg);
+    QCOMPARE(messages(), QStringList());
+    QVERIFY(dxf.endsWith(u"/drawing.dxf"_s));
+    QCOMPARE(readFile(dxf), QByteArray("drawing with bytes"));
+    // Another drawing of such a name in the same folder gets a file of its own.
+    const std::filesystem::path other = zelkova::nativePathOf(m_library) / "bad\xfe\x93.dwg";
+    std::ofstream(other, std::ios::binary) << "the other drawing";
+    const QString otherDxf
+        = convert(conversion, m_library + u'/' + zelkova::nameFromNative(other.filename()));
+    QVERIFY(otherDxf != dxf);
+    QCOMPARE(readFile(otherDxf), QByteArray("the other drawing"));
+    std::filesystem::remove(native);
+    std::filesystem::remove(other);
+}
+
 void ConversionTest::registeringTheConverter()
 {
     zelkova::RecordingFileDialogs dialogs;
@@ -421,6 +500,53 @@ void ConversionTest::registeringTheConverter()
     QCOMPARE(dialogs.requests[0].nameFilter, u"*.exe (*.exe)"_s);
 #else
     QVERIFY(dialogs.requests[0].executablesOnly);
+#endif
+}
+
+// The names a shown file dialog lists in its current folder, once its model has read them.
+static QStringList listedNames(QFileDialog& dialog, int expected)
+{
+    auto* view = dialog.findChild<QAbstractItemView*>(u"listView"_s);
+    if (view == nullptr) {
+        return {};
+    }
+    QStringList names;
+    // On a time-out the names read last are compared, and the difference shows.
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            names.clear();
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                names.append(view->model()->index(row, 0, root).data().toString());
+            }
+            return names.size() >= expected;
+        },
+        5000));
+    names.sort();
+    return names;
+}
+
+void ConversionTest::registrationDialogListsProgramsAndFolders()
+{
+    const QString folder = m_root->filePath(u"oda"_s);
+    const QString program = writeFile(folder + u"/ODAFileConverter"_s, "#!/bin/sh\n");
+    QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner));
+    writeFile(folder + u"/readme.txt"_s, "text");
+    QVERIFY(QDir().mkpath(folder + u"/lib"_s));
+
+    zelkova::OpenFileRequest request;
+    request.directory = folder;
+    const zelkova::ConverterProgramFilter filter = zelkova::converterProgramFilter();
+    request.nameFilter = filter.nameFilter;
+    request.defaultSuffix = filter.defaultSuffix;
+    request.executablesOnly = filter.executablesOnly;
+    QFileDialog dialog(nullptr, QString(), request.directory, request.nameFilter);
+    zelkova::prepareOpenFileDialog(dialog, request);
+    dialog.show();
+#ifdef Q_OS_WIN
+    QCOMPARE(listedNames(dialog, 1), QStringList {u"lib"_s});
+#else
+    QCOMPARE(listedNames(dialog, 2), (QStringList {u"ODAFileConverter"_s, u"lib"_s}));
 #endif
 }
 

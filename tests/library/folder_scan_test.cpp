@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "library/folder_scan.h"
+#include "tests/library/deep_folder_chain.h"
 #include "tests/support/qt_print.h"
 
 namespace zelkova {
@@ -35,6 +36,8 @@ struct RemovedAtEnd {
     }
 };
 
+#ifndef _WIN32
+// File names are bytes here and need not be UTF-8 (on Windows they are UTF-16, with no such case).
 // A name that is not valid UTF-8: "a", 0xFF, 0x93 0xFA (Shift-JIS), ".dwg".
 const std::string BadName = std::string("a\xff\x93\xfa") + ".dwg";
 
@@ -53,6 +56,7 @@ TEST(NativeNames, UndecodableBytesRoundTrip)
         EXPECT_EQ(nativePathOf(nameFromNative(fs::path(bytes))).native(), bytes);
     }
 }
+#endif
 
 TEST(FolderScan, FindsFoldersThatDirectlyHoldDrawings)
 {
@@ -65,8 +69,14 @@ TEST(FolderScan, FindsFoldersThatDirectlyHoldDrawings)
     touch(top / "x" / "y" / "b.dwg");
     touch(top / "x" / "note.dwgx");
     fs::create_directories(top / "empty");
-    touch(top / "日本語" / "c.dwg");
+    touch(top / fs::path(u8"日本語") / "c.dwg");
+    QStringList expectedFilled {u"x/y"_s, u"日本語"_s};
+    qsizetype expectedFolders = 5; // x, x/y, empty, 日本語 and named.dwg
+#ifndef _WIN32
     touch(top / (std::string("bad\xff")) / "d.dwg");
+    expectedFilled.prepend(QString::fromUtf16(u"bad\xDCFF"));
+    ++expectedFolders; // and bad
+#endif
     touch(top / "named.dwg" / "e.txt"); // a folder whose name ends in .dwg is no drawing
 
     qint64 calls = 0;
@@ -76,8 +86,8 @@ TEST(FolderScan, FindsFoldersThatDirectlyHoldDrawings)
     EXPECT_EQ(scan.topFiles, QStringList {u"top.DWG"_s});
     QStringList filled = scan.filledFolders;
     filled.sort();
-    EXPECT_EQ(filled, (QStringList {QString::fromUtf16(u"bad\xDCFF"), u"x/y"_s, u"日本語"_s}));
-    EXPECT_EQ(scan.folders.size(), 6); // x, x/y, empty, 日本語, bad and named.dwg
+    EXPECT_EQ(filled, expectedFilled);
+    EXPECT_EQ(scan.folders.size(), expectedFolders);
     (void)calls;
 
     const auto files = listFilesWithExtension(temp.path(), u".dwg"_s);
@@ -85,6 +95,27 @@ TEST(FolderScan, FindsFoldersThatDirectlyHoldDrawings)
     EXPECT_EQ(*files, QStringList {u"top.DWG"_s});
     EXPECT_FALSE(listFilesWithExtension(temp.path() + u"/missing"_s, u".dwg"_s).has_value());
     EXPECT_FALSE(scanFolderTree(temp.path() + u"/missing/"_s, u".dwg"_s, u'/').topListed);
+}
+
+#ifndef _WIN32
+TEST(FolderScan, UnreadableFolderIsSkippedAndTheWalkGoesOn)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const fs::path top = nativePathOf(temp.path());
+    // Listed before the siblings by most file systems' order, and deeper than a path may be long.
+    fs::create_directories(top / "a");
+    const test::DeepFolderChain chain((top / "a").string(), 17);
+    ASSERT_TRUE(chain.complete());
+    for (int i = 0; i < 20; ++i) {
+        touch(top / ("s" + std::to_string(i)) / "part.dwg");
+    }
+    const FolderScan scan = scanFolderTree(temp.path(), u".dwg"_s, u'/');
+    EXPECT_TRUE(scan.topListed);
+    EXPECT_EQ(scan.filledFolders.size(), 20);
+    EXPECT_EQ(scan.skippedFolders, 1);
+    // The chain's folders up to the one that cannot be listed are there as well.
+    EXPECT_GT(scan.folders.size(), 20 + 1 + 10);
 }
 
 TEST(FolderScan, FileWithUndecodableNameOpens)
@@ -104,6 +135,7 @@ TEST(FolderScan, FileWithUndecodableNameOpens)
     EXPECT_TRUE(fileExistsAt(path));
     EXPECT_TRUE(fileModifiedAt(path).has_value());
 }
+#endif
 
 } // namespace
 } // namespace zelkova

@@ -11,6 +11,7 @@
 
 #include "library/library_rules.h"
 #include "library/program_folder.h"
+#include "platform/text/file_names.h"
 #include "tests/support/qt_print.h"
 
 namespace zelkova {
@@ -210,6 +211,53 @@ TEST(DescriptionFile, DateTextWithSeparators)
     const QDateTime time(QDate(2023, 5, 7), QTime(9, 3, 4));
     EXPECT_EQ(fileDateText(time, u'/', u':'), u"[2023/05/07 09:03:04] "_s);
     EXPECT_EQ(fileDateText(time, u'.', u'.'), u"[2023.05.07 09.03.04] "_s);
+}
+
+TEST(Descriptions, KeysThatCannotReadBackAreLeftOutAndTheFileIsStable)
+{
+    const QString loneSurrogate = QString::fromUtf16(u"bad\xDCFF.dwg");
+    struct Case {
+        QString name;
+        bool fits;
+    };
+    for (const Case& c : {Case {u"ok.dwg"_s, true}, Case {u"日本語 名.dwg"_s, true},
+             Case {u"a\nb.dwg"_s, false}, Case {u"a\rb.dwg"_s, false}, Case {loneSurrogate, false}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(keyFitsDescriptionFile(c.name), c.fits);
+    }
+    QStringList names;
+    for (const QString& name : {u"ok.dwg"_s, u"a\nb.dwg"_s, loneSurrogate, u"my part.dwg"_s}) {
+        if (keyFitsDescriptionFile(name)) {
+            names.append(name);
+        }
+    }
+    const QStringList first = descriptionSkeleton(names);
+    EXPECT_EQ(updatedDescriptionLines(first, names), first);
+}
+
+TEST(WindowPlace, KeptBetweenLeastSizeAndScreenAndOnIt)
+{
+    const QSize least(274, 316);
+    const QRect screen(0, 0, 1280, 1024);
+    struct Case {
+        QRect stored;
+        QRect placed;
+    };
+    for (const Case& c : {
+             Case {QRect(100, 200, 300, 400), QRect(100, 200, 300, 400)}, // as stored
+             Case {QRect(100, 200, 1, 1), QRect(100, 200, 274, 316)}, // too small
+             Case {QRect(0, 0, 16384, 16384), QRect(0, 0, 1280, 1024)}, // larger than the screen
+             Case {QRect(-5000, 9000, 300, 400), QRect(0, 624, 300, 400)}, // off the screen
+             Case {QRect(1200, 1000, 300, 400), QRect(980, 624, 300, 400)}, // partly off
+         }) {
+        SCOPED_TRACE(c.stored.x());
+        EXPECT_EQ(placedOnScreen(c.stored, least, screen), c.placed);
+    }
+    // A second screen to the right of the first keeps a window that lies on it.
+    EXPECT_EQ(placedOnScreen(QRect(1500, 10, 300, 400), least, QRect(1280, 0, 1920, 1080)),
+        QRect(1500, 10, 300, 400));
+    // A screen smaller than the least size wins.
+    EXPECT_EQ(placedOnScreen(QRect(0, 0, 300, 400), least, QRect(0, 0, 200, 200)), QRect(0, 0, 200, 200));
 }
 
 TEST(ProgramFolder, HomeThenExecutableThenUserData)

@@ -19,19 +19,8 @@ using test::boundsOfNot;
 using test::countNot;
 using test::differingPixels;
 using test::filledImage;
+using test::gradientImage;
 using test::pixelAt;
-
-// A picture with every pixel different, so that a mode that does not restore it shows.
-QImage gradientImage(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            image.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, (x * y) & 0xFF));
-        }
-    }
-    return image;
-}
 
 TEST(Canvas, LineLeavesOutItsEndPixelAndAChainCoversEachPixelOnce)
 {

@@ -9,6 +9,17 @@ QImage filledImage(int width, int height, ScreenColor color)
     return image;
 }
 
+QImage gradientImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, (x * y) & 0xFF));
+        }
+    }
+    return image;
+}
+
 ScreenColor pixelAt(const QImage& image, int x, int y)
 {
     const QRgb rgb = image.pixel(x, y);

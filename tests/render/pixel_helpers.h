@@ -12,6 +12,10 @@ namespace zelkova::test {
 // A Format_RGB32 image of the given size filled with color.
 QImage filledImage(int width, int height, ScreenColor color);
 
+// A Format_RGB32 image with every pixel different, so that a pen mode that does not restore or
+// combine with the picture shows.
+QImage gradientImage(int width, int height);
+
 // The pixel at (x, y) as a screen colour (0x00BBGGRR).
 ScreenColor pixelAt(const QImage& image, int x, int y);
 

@@ -1,3 +1,7 @@
+#include <QCollator>
+#include <QLocale>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include "dxf/drawing_model.h"
@@ -239,6 +243,33 @@ TEST(LayerList, SortedByNameIgnoringCase)
     EXPECT_FALSE(sorted[0].checked);
     EXPECT_EQ(sorted[1].name, u"B"_s);
     EXPECT_EQ(sorted[2].name, u"C"_s);
+}
+
+// The order of the sort keys is the collator's own, in the C locale and in a Japanese one.
+TEST(LayerList, SortedAsTheCollatorComparesTheNames)
+{
+    const QStringList names {u"wall"_s, u"Wall_2"_s, u"WALL"_s, u"壁"_s, u"かべ"_s, u"カベ"_s, u"10"_s,
+        u"9"_s, u"-x"_s, u"_x"_s, u"x"_s, u"Ä"_s, u"a"_s, u"z"_s, u"~"_s, u""_s, u"Wall 2"_s};
+    const QLocale before;
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Japanese, QLocale::Japan)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        std::vector<LayerListItem> items;
+        for (const QString& name : names) {
+            items.push_back({name, 0, true});
+        }
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<LayerListItem> expected = items;
+        std::stable_sort(expected.begin(), expected.end(),
+            [&collator](const auto& a, const auto& b) { return collator.compare(a.name, b.name) < 0; });
+        const std::vector<LayerListItem> sorted = SortedLayerItems(items);
+        ASSERT_EQ(sorted.size(), expected.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            EXPECT_EQ(sorted[i].name, expected[i].name) << i;
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(LayerList, SwatchBorderFromTheDisplayScaleAndWhiteSwatchesBlack)

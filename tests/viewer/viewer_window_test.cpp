@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include "dxf/color_mapping.h"
 #include "render/offscreen_repaint.h"
@@ -21,6 +23,7 @@
 #include "viewer/marimo_zoomer_form.h"
 #include "viewer/view_gestures.h"
 #include "viewer/viewer_image.h"
+#include "viewer/viewer_placement.h"
 
 namespace zelkova {
 
@@ -198,6 +201,81 @@ private slots:
         QCOMPARE(picture().size(), image()->size());
         QCOMPARE(status(), visibleSize(200.0, 100.0));
         QVERIFY(status() != wide); // a narrower image shows another width of the drawing
+    }
+
+    // At its first show the window takes half the screen, centred, not its design size.
+    void aFirstShowTakesHalfTheScreenCentred()
+    {
+        TMarimoZoomerForm fresh;
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        const QRect screen = fresh.screen()->availableGeometry();
+        QCOMPARE(fresh.size(), screen.size() / 2);
+        QCOMPARE(QRect(fresh.pos(), fresh.size()).center(), screen.center());
+        QCOMPARE(fresh.findChild<QWidget*>(u"Panel1"_s)->width(), 100);
+        // Nothing stored and nothing shown: the settings file keeps no section of the viewer.
+        TMarimoZoomerForm hidden;
+        IniFile ini;
+        hidden.storePlacement(ini);
+        QVERIFY(ini.content().lines.isEmpty());
+    }
+
+    // The size, place and splitter stored in the settings file are taken at the first show (kept
+    // on the screen) and written back as the user left them; other keys keep their lines.
+    void thePlacementIsRestoredAndStored()
+    {
+        TextFileContent content;
+        content.lines = QStringList {u"[Form]"_s, u"Width=274"_s, u"[Viewer]"_s, u"Left=30"_s, u"Top=40"_s,
+            u"Width=500"_s, u"Height=300"_s, u"PanelWidth=150"_s};
+        IniFile ini(content);
+        TMarimoZoomerForm viewer;
+        viewer.restorePlacement(ini);
+        showOn(viewer, viewFile());
+        QCOMPARE(viewer.pos(), QPoint(30, 40));
+        QCOMPARE(viewer.size(), QSize(500, 300));
+        auto* panel = viewer.findChild<QWidget*>(u"Panel1"_s);
+        QCOMPARE(panel->width(), 150);
+
+        viewer.move(60, 70);
+        viewer.resize(520, 310);
+        auto* splitter = viewer.findChild<QSplitter*>(u"Splitter1"_s);
+        QSplitterHandle* handle = splitter->handle(1);
+        sendMouse(handle, QEvent::MouseButtonPress, {3, 10}, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(handle, QEvent::MouseMove, {-37, 10}, Qt::NoButton, Qt::LeftButton);
+        sendMouse(handle, QEvent::MouseButtonRelease, {-37, 10}, Qt::LeftButton, Qt::NoButton);
+        const int panelWidth = panel->width();
+        QVERIFY(panelWidth > 150);
+        viewer.storePlacement(ini);
+        QCOMPARE(ReadViewerPlacement(ini), (ViewerPlacement {QRect(60, 70, 520, 310), panelWidth}));
+        QCOMPARE(ini.content().lines.mid(0, 3), (QStringList {u"[Form]"_s, u"Width=274"_s, u"[Viewer]"_s}));
+        QCOMPARE(ini.content().lines.size(), 8);
+
+        // A placement off the screen and too large comes back onto it.
+        const QRect screen = viewer.screen()->availableGeometry();
+        WriteViewerPlacement(ini, {QRect(screen.right() + 500, -900, 16384, 100), 100000});
+        TMarimoZoomerForm second;
+        second.restorePlacement(ini);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QCOMPARE(second.width(), screen.width());
+        QCOMPARE(second.height(), 148); // the design height at least
+        QVERIFY(screen.contains(QRect(second.pos(), second.size())));
+        QVERIFY(second.findChild<QWidget*>(u"Panel1"_s)->width() < screen.width());
+    }
+
+    // The viewer stays in front of the window that opened it.
+    void theViewerStaysInFrontOfItsOwner()
+    {
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        m_form->keepInFrontOf(&owner);
+        showOn(*m_form, viewFile());
+        QVERIFY(m_form->windowHandle() != nullptr);
+        QCOMPARE(m_form->windowHandle()->transientParent(), owner.windowHandle());
+        // X11 window managers hear of the owner only for a window of the dialog kind.
+        QCOMPARE(m_form->windowType(), Qt::Dialog);
+        QVERIFY(m_form->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
     }
 };
 
