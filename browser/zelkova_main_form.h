@@ -246,6 +246,7 @@ private:
     static constexpr int DesignWidth = 274; ///< the window's size at 96 dpi
     static constexpr int DesignHeight = 316;
     static constexpr int VisibleRows = 16; ///< rows of an open drop-down list
+    static constexpr int EventIntervalMs = 15; ///< long loops process events at least this often
     static constexpr QRgb FrameColour = 0xff00ffff; ///< the grid's background: aqua
     static constexpr QRgb JumpFrameColour = 0xffffff00; ///< yellow while ComboBox3 jumps to a cell
 

@@ -38,9 +38,6 @@ namespace zelkova {
 
 namespace {
 
-constexpr int PanelWidth = 100;
-// The least width a stored placement leaves to the layer panel and to the image.
-constexpr int LeastPanelWidth = 20;
 constexpr int LayerItemHeight = 16;
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr int WheelNotch = 120;
@@ -122,59 +119,6 @@ void TMarimoZoomerForm::showEvent(QShowEvent* event)
     }
     // The load runs once the window is on the screen, so that its progress bar can be seen.
     queueFormShow();
-}
-
-void TMarimoZoomerForm::restorePlacement(const IniFile& ini)
-{
-    m_storedPlacement = ReadViewerPlacement(ini);
-}
-
-void TMarimoZoomerForm::storePlacement(IniFile& ini) const
-{
-    if (m_placed) {
-        const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : QRect(pos(), size());
-        WriteViewerPlacement(ini, {normal, ui->Panel1->width()});
-    } else if (m_storedPlacement) {
-        WriteViewerPlacement(ini, *m_storedPlacement);
-    }
-}
-
-void TMarimoZoomerForm::keepInFrontOf(QWidget* owner)
-{
-    m_owner = owner;
-    // X11 window managers keep a window above the one it belongs to only when it is of the dialog
-    // kind (Qt names the owner to them for dialogs alone); the buttons stay a main window's.
-    const bool wasVisible = isVisible();
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-        | Qt::WindowCloseButtonHint);
-    if (wasVisible) {
-        show();
-    }
-}
-
-void TMarimoZoomerForm::placeAtFirstShow()
-{
-    const QScreen* screen = m_owner != nullptr ? m_owner->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    const QRect available = screen->availableGeometry();
-    QRect geometry;
-    if (m_storedPlacement) {
-        geometry = PlacedViewerGeometry(m_storedPlacement->geometry, available, m_designSize);
-    } else if (size() != m_designSize) {
-        geometry = QRect(QPoint(), size()); // sized by its caller: that size, centred
-        geometry.moveCenter(available.center());
-    } else {
-        geometry = PlacedViewerGeometry(std::nullopt, available, m_designSize);
-    }
-    resize(geometry.size());
-    move(geometry.topLeft());
-    if (m_storedPlacement) {
-        const int panel
-            = PlacedPanelWidth(m_storedPlacement->panelWidth, geometry.width(), LeastPanelWidth, PanelWidth);
-        ui->Splitter1->setSizes({geometry.width() - panel - ui->Splitter1->handleWidth(), panel});
-    }
 }
 
 void TMarimoZoomerForm::queueFormShow()

@@ -133,6 +133,9 @@ private:
     int imageHeight() const;
     TAcadPoint screenToCad(QPoint pixel) const;
 
+    static constexpr int PanelWidth = 100; ///< the layer panel's width at design time
+    static constexpr int LeastPanelWidth = 20; ///< left to the panel and the image by a stored placement
+
     std::unique_ptr<Ui::TMarimoZoomerForm> ui;
     std::size_t m_redrawTextWork = RedrawTextWork; ///< the text work of one repaint (tests lower it)
     RedrawStats m_skipped; ///< what the last full repaint left out
