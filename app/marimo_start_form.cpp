@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "app/main_form_texts.h"
-#include "app/shape_widget.h"
-#include "app/window_fonts.h"
+#include "browser/main_form_texts.h"
+#include "browser/shape_widget.h"
+#include "browser/window_fonts.h"
 #include "platform/widgets/display_scale.h"
 
 namespace zelkova {

@@ -7,10 +7,10 @@
 #include <QPalette>
 #include <QStyleFactory>
 
-#include "app/main_form_texts.h"
-#include "app/marimo_setting_form.h"
 #include "app/marimo_start_form.h"
-#include "app/zelkova_main_form.h"
+#include "browser/main_form_texts.h"
+#include "browser/marimo_setting_form.h"
+#include "browser/zelkova_main_form.h"
 #include "viewer/marimo_zoomer_form.h"
 
 namespace zelkova {

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include "platform/text/file_names.h"
-#include "render/redraw.h"
 #include "viewer/marimo_zoomer_form.h"
 
 namespace zelkova {
@@ -29,9 +28,7 @@ QString viewerFileArgument(int argc, const char* const* argv)
 int RunViewerAlone(const QString& fileName)
 {
     TMarimoZoomerForm viewer;
-    viewer.setDxfFullName(fileName);
-    viewer.setColourMode(ColourModeOwn);
-    viewer.show(); // the show loads the file
+    viewer.openFile(fileName); // already absolute, with the bytes of its name kept
     return QApplication::exec();
 }
 

@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/folder_scan.h"
+#include "library/folder_scan.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/folder_scan.h"
-#include "app/zelkova_main_form.h"
+#include "browser/zelkova_main_form.h"
+#include "library/folder_scan.h"
 #include "platform/text/text_file.h"
 
 namespace {

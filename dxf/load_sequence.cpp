@@ -33,7 +33,7 @@ public:
 // The angle step in degrees of every curve the viewer turns into chords.
 constexpr double CurveStep = 10.0;
 
-template <typename Table> void empty(Table& table)
+template <typename Table> void releaseTable(Table& table)
 {
     Table().swap(table); // hand the memory back, not just the records
 }
@@ -148,8 +148,8 @@ void RunPreparationPasses(TDrawing& d, std::size_t maxExpandedRecords)
 {
     if (!d.BlkLwpAry.empty()) {
         BlockPolylinesToSegments(d);
-        empty(d.BlkLwpAry);
-        empty(d.BlkLwpVerAry);
+        releaseTable(d.BlkLwpAry);
+        releaseTable(d.BlkLwpVerAry);
     }
     // The block tables, definitions and references stay as they are from here to the expansion.
     const BlockExpansion expansion(d);
@@ -171,7 +171,7 @@ void RunPreparationPasses(TDrawing& d, std::size_t maxExpandedRecords)
     }
     if (!d.EllipseAry.empty()) {
         EllipsesToSegments(d, CurveStep);
-        empty(d.EllipseAry);
+        releaseTable(d.EllipseAry);
     }
     // Only circles and arcs seen from another direction become chords; the redraw draws the rest.
     if (!d.ArcAry.empty()) {
@@ -197,19 +197,19 @@ void RunPreparationPasses(TDrawing& d, std::size_t maxExpandedRecords)
     consumed.release(d.BlkInsertAry, d.ModelInsertAry, d.BlockAry);
     if (!d.FaceAry.empty()) {
         FacesToSegments(d);
-        empty(d.FaceAry);
+        releaseTable(d.FaceAry);
     }
     if (!d.LeaderAry.empty()) {
         LeadersToSegments(d);
-        empty(d.LeaderAry);
+        releaseTable(d.LeaderAry);
     }
     if (!d.SolidAry.empty()) {
         SolidsToSegments(d);
-        empty(d.SolidAry);
+        releaseTable(d.SolidAry);
     }
     if (!d.SplineAry.empty()) {
         SplinesToSegments(d);
-        empty(d.SplineAry);
+        releaseTable(d.SplineAry);
     }
     pagesAhead.reset();
     MapExtentsAndPens(d, ocsSegments);

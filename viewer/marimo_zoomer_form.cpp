@@ -31,23 +31,14 @@
 #include "viewer/layer_item_delegate.h"
 #include "viewer/layer_list.h"
 #include "viewer/view_gestures.h"
+#include "viewer/view_marks.h"
 #include "viewer/viewer_texts.h"
 
 namespace zelkova {
 
 namespace {
 
-constexpr int PanelWidth = 100;
-// The least width a stored placement leaves to the layer panel and to the image.
-constexpr int LeastPanelWidth = 20;
 constexpr int LayerItemHeight = 16;
-// The layer blink: how often, how long each state shows, and the pen width.
-constexpr int BlinkCount = 3;
-constexpr unsigned long BlinkMilliseconds = 100;
-constexpr int BlinkPenWidth = 5;
-constexpr int PickPenWidth = 7;
-constexpr int RubberBandPenWidth = 3;
-constexpr ScreenColor CrossHairColour = makeScreenColor(0, 128, 0);
 // One notch of a mouse wheel, in eighths of a degree.
 constexpr int WheelNotch = 120;
 
@@ -130,66 +121,13 @@ void TMarimoZoomerForm::showEvent(QShowEvent* event)
     queueFormShow();
 }
 
-void TMarimoZoomerForm::restorePlacement(const IniFile& ini)
-{
-    m_storedPlacement = ReadViewerPlacement(ini);
-}
-
-void TMarimoZoomerForm::storePlacement(IniFile& ini) const
-{
-    if (m_placed) {
-        const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : QRect(pos(), size());
-        WriteViewerPlacement(ini, {normal, ui->Panel1->width()});
-    } else if (m_storedPlacement) {
-        WriteViewerPlacement(ini, *m_storedPlacement);
-    }
-}
-
-void TMarimoZoomerForm::keepInFrontOf(QWidget* owner)
-{
-    m_owner = owner;
-    // X11 window managers keep a window above the one it belongs to only when it is of the dialog
-    // kind (Qt names the owner to them for dialogs alone); the buttons stay a main window's.
-    const bool wasVisible = isVisible();
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-        | Qt::WindowCloseButtonHint);
-    if (wasVisible) {
-        show();
-    }
-}
-
-void TMarimoZoomerForm::placeAtFirstShow()
-{
-    const QScreen* screen = m_owner != nullptr ? m_owner->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    const QRect available = screen->availableGeometry();
-    QRect geometry;
-    if (m_storedPlacement) {
-        geometry = PlacedViewerGeometry(m_storedPlacement->geometry, available, m_designSize);
-    } else if (size() != m_designSize) {
-        geometry = QRect(QPoint(), size()); // sized by its caller: that size, centred
-        geometry.moveCenter(available.center());
-    } else {
-        geometry = PlacedViewerGeometry(std::nullopt, available, m_designSize);
-    }
-    resize(geometry.size());
-    move(geometry.topLeft());
-    if (m_storedPlacement) {
-        const int panel
-            = PlacedPanelWidth(m_storedPlacement->panelWidth, geometry.width(), LeastPanelWidth, PanelWidth);
-        ui->Splitter1->setSizes({geometry.width() - panel - ui->Splitter1->handleWidth(), panel});
-    }
-}
-
 void TMarimoZoomerForm::queueFormShow()
 {
-    m_showPending = true;
+    m_load.showQueued = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (m_showPending) {
+            if (m_load.showQueued) {
                 FormShow();
             }
         },
@@ -198,27 +136,27 @@ void TMarimoZoomerForm::queueFormShow()
 
 void TMarimoZoomerForm::FormShow()
 {
-    m_showPending = false;
-    if (m_loadNow) {
-        m_showAgain = true;
+    m_load.showQueued = false;
+    if (m_load.running) {
+        m_load.again = true;
         return;
     }
     g_DispScale = ViewerFillFactor;
     ui->Edit1->clear();
     ui->CheckListBox1->clear();
     MakeDxfZoomer(dxfFullName);
-    if (m_showAgain) {
-        m_showAgain = false;
+    if (m_load.again) {
+        m_load.again = false;
         QMetaObject::invokeMethod(this, &TMarimoZoomerForm::FormShow, Qt::QueuedConnection);
     }
 }
 
 void TMarimoZoomerForm::MakeDxfZoomer(const QString& dxfname)
 {
-    if (m_loadNow) {
+    if (m_load.running) {
         return;
     }
-    const BusyGuard loading(m_loadNow);
+    const BusyGuard loading(m_load.running);
     setWindowTitle(QFileInfo(dxfname).fileName());
     mvflag = false;
 
@@ -234,12 +172,10 @@ void TMarimoZoomerForm::MakeDxfZoomer(const QString& dxfname)
     fillLayerList(result.layers);
     m_drawingShown = result.loaded;
     if (result.loaded) {
-        g_cadw = result.viewWidth;
-        g_cadh = result.viewHeight;
-        g_cadpt = result.viewCentre;
-        offscreenRepaint(g_cadpt, true, false);
+        m_view = {result.viewCentre, result.viewWidth, result.viewHeight};
+        offscreenRepaint(m_view.centre, true, false);
         const double seconds = static_cast<double>(result.started.elapsed()) / 1000.0;
-        ui->Edit1->setText(withSkippedTexts(loadStatusText(g_cadw, g_cadh, seconds)));
+        ui->Edit1->setText(withSkippedTexts(loadStatusText(m_view.width, m_view.height, seconds)));
         setWindowTitle(result.caption);
         return;
     }
@@ -258,26 +194,6 @@ void TMarimoZoomerForm::MakeDxfZoomer(const QString& dxfname)
     }
 }
 
-void TMarimoZoomerForm::fillLayerList(const std::vector<LayerListItem>& layers)
-{
-    QListWidget& list = *ui->CheckListBox1;
-    list.clear();
-    if (layers.empty()) {
-        return;
-    }
-    list.setUpdatesEnabled(false);
-    for (const LayerListItem& layer : SortedLayerItems(layers)) {
-        // Made whole before it joins the list: each change to an item of the list looks the item
-        // up in the list, which for an item not yet added is a search of the whole list.
-        auto* item = new QListWidgetItem(layer.name);
-        item->setData(Qt::UserRole, static_cast<uint>(layer.color));
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(layer.checked ? Qt::Checked : Qt::Unchecked);
-        list.addItem(item);
-    }
-    list.setUpdatesEnabled(true);
-}
-
 void TMarimoZoomerForm::showFailedPicture()
 {
     const int w = std::max(imageWidth(), 1);
@@ -293,7 +209,7 @@ void TMarimoZoomerForm::showFailedPicture()
 
 void TMarimoZoomerForm::offscreenRepaint(const TAcadPoint& centre, bool drawAll, bool fast)
 {
-    const ViewerView view {centre, g_cadw, g_cadh, g_DispScale, g_CoSw, {}};
+    const ViewerView view {centre, m_view.width, m_view.height, g_DispScale, g_CoSw, {}};
     RedrawStats stats;
     ui->Image1->setPicture(OffscreenRepaint(
         *m_drawing, view, imageWidth(), imageHeight(), drawAll, fast, &stats, m_redrawTextWork));
@@ -324,21 +240,15 @@ int TMarimoZoomerForm::imageHeight() const
     return ui->Image1->pictureSize().height();
 }
 
-QPoint TMarimoZoomerForm::centrePixel() const
-{
-    return {imageWidth() / 2, imageHeight() / 2};
-}
-
 TAcadPoint TMarimoZoomerForm::screenToCad(QPoint pixel) const
 {
-    return ScreenToCad(g_cadpt, g_cadw, g_cadh, pixel, imageHeight(), imageWidth(), g_DispScale);
+    return ScreenToCad(
+        m_view.centre, m_view.width, m_view.height, pixel, imageHeight(), imageWidth(), g_DispScale);
 }
 
 void TMarimoZoomerForm::savePreviousView()
 {
-    g_CadPtOld = g_cadpt;
-    g_CadWOld = g_cadw;
-    g_CadHOld = g_cadh;
+    m_previousView = m_view;
 }
 
 void TMarimoZoomerForm::resizeEvent(QResizeEvent* event)
@@ -349,11 +259,11 @@ void TMarimoZoomerForm::resizeEvent(QResizeEvent* event)
 
 void TMarimoZoomerForm::FormResize()
 {
-    if (m_loadNow) {
+    if (m_load.running) {
         return; // the load draws at the size the image has when it ends
     }
     mvflag = false;
-    offscreenRepaint(g_cadpt, false, false);
+    offscreenRepaint(m_view.centre, false, false);
     if (m_drawingShown) {
         showVisibleSize(); // the same area in a new size shows more or less of the drawing
     }
@@ -419,28 +329,25 @@ bool TMarimoZoomerForm::mouseWheel(QPoint mousePos, double factor)
     if (pt.x() < 0 || pt.y() < 0 || pt.x() >= imageWidth() || pt.y() >= imageHeight()) {
         return false;
     }
-    if (m_loadNow) {
+    if (m_load.running) {
         return true; // the load fits its own view
     }
     const TAcadPoint m = screenToCad(pt);
     savePreviousView();
-    const ZoomView zoomed = WheelZoom({g_cadpt, g_cadw, g_cadh}, m, factor);
-    g_cadpt = zoomed.centre;
-    g_cadw = zoomed.width;
-    g_cadh = zoomed.height;
+    m_view = WheelZoom(m_view, m, factor);
     if (g_WheelNow) {
         return true;
     }
     const BusyGuard wheel(g_WheelNow);
-    offscreenRepaint(g_cadpt, false, false);
+    offscreenRepaint(m_view.centre, false, false);
     showVisibleSize();
     return true;
 }
 
 void TMarimoZoomerForm::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pt)
 {
-    if (m_loadNow) {
-        m_pressDuringLoad = true; // its release must not end a gesture it did not start
+    if (m_load.running) {
+        m_load.pressIgnored = true; // its release must not end a gesture it did not start
         return;
     }
     if (windowTitle().isEmpty()) {
@@ -471,20 +378,14 @@ void TMarimoZoomerForm::drawRubberBand(QPoint corner)
 {
     {
         Canvas canvas(ui->Image1->picture());
-        canvas.setPenStyle(PenStyle::DashDotDot);
-        canvas.setPenMode(PenMode::NotXor);
-        canvas.setPenWidth(RubberBandPenWidth);
-        canvas.setPenColor(colors::Black);
-        canvas.setBrushStyle(BrushStyle::Clear);
-        canvas.rectangle(g_DownPt.x(), g_DownPt.y(), corner.x(), corner.y());
-        canvas.setPenMode(PenMode::Copy);
+        DrawRubberBand(canvas, g_DownPt, corner);
     }
     ui->Image1->update();
 }
 
 void TMarimoZoomerForm::Image1MouseMove(Qt::KeyboardModifiers shift, QPoint pt)
 {
-    if (m_loadNow) {
+    if (m_load.running) {
         return;
     }
     if (windowTitle().isEmpty()) {
@@ -492,12 +393,12 @@ void TMarimoZoomerForm::Image1MouseMove(Qt::KeyboardModifiers shift, QPoint pt)
         return;
     }
     drawCrossHair(pt);
-    if ((shift & Qt::ShiftModifier) || g_cadw == 0.0) {
+    if ((shift & Qt::ShiftModifier) || m_view.width == 0.0) {
         return;
     }
     const int w = imageWidth();
     const int h = imageHeight();
-    const double o = ReadoutScale(g_cadw, g_cadh, w, h, g_DispScale);
+    const double o = ReadoutScale(m_view.width, m_view.height, w, h, g_DispScale);
     ui->Edit1->setText(CoordinateText(w * o, h * o, screenToCad(pt)));
 
     const bool movedBothWays = pt.x() != g_OldPt.x() && pt.y() != g_OldPt.y();
@@ -510,31 +411,19 @@ void TMarimoZoomerForm::Image1MouseMove(Qt::KeyboardModifiers shift, QPoint pt)
         const TAcadPoint a = screenToCad(g_OldPt);
         const TAcadPoint b = screenToCad(pt);
         mvflag = false;
-        offscreenRepaint(PanCentre(g_cadpt, a, b), false, true);
+        offscreenRepaint(PanCentre(m_view.centre, a, b), false, true);
     }
 }
 
 void TMarimoZoomerForm::drawCrossHair(QPoint pt)
 {
-    const int w = imageWidth();
-    const int h = imageHeight();
     {
         Canvas canvas(ui->Image1->picture());
-        canvas.setPenMode(PenMode::Xor);
-        canvas.setPenColor(CrossHairColour);
-        canvas.setPenStyle(PenStyle::Solid);
-        canvas.setPenWidth(1);
+        const QSize size(imageWidth(), imageHeight());
         if (mvflag) {
-            canvas.moveTo(0, mvy - 1);
-            canvas.lineTo(w, mvy - 1);
-            canvas.moveTo(mvx - 1, 0);
-            canvas.lineTo(mvx - 1, h);
+            DrawCrossHair(canvas, size, QPoint(mvx, mvy)); // removes the old one
         }
-        canvas.moveTo(0, pt.y() - 1);
-        canvas.lineTo(w, pt.y() - 1);
-        canvas.moveTo(pt.x() - 1, 0);
-        canvas.lineTo(pt.x() - 1, h);
-        canvas.setPenColor(colors::White);
+        DrawCrossHair(canvas, size, pt);
     }
     mvx = pt.x();
     mvy = pt.y();
@@ -544,11 +433,11 @@ void TMarimoZoomerForm::drawCrossHair(QPoint pt)
 
 void TMarimoZoomerForm::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pt)
 {
-    if (m_pressDuringLoad) {
-        m_pressDuringLoad = false;
+    if (m_load.pressIgnored) {
+        m_load.pressIgnored = false;
         return;
     }
-    if (m_loadNow || windowTitle().isEmpty()) {
+    if (m_load.running || windowTitle().isEmpty()) {
         return;
     }
     if (button != Qt::LeftButton && button != Qt::RightButton && button != Qt::MiddleButton) {
@@ -565,19 +454,17 @@ void TMarimoZoomerForm::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifi
     const TAcadPoint a = screenToCad(g_DownPt);
     const TAcadPoint b = screenToCad(pt);
     if (button == Qt::MiddleButton) {
-        g_cadpt = PanCentre(g_cadpt, a, b);
+        m_view.centre = PanCentre(m_view.centre, a, b);
     } else {
-        const DragOutcome outcome = ApplyDrag(ClassifyDrag(g_DownPt, pt), {g_cadpt, g_cadw, g_cadh},
-            {g_CadPtOld, g_CadWOld, g_CadHOld}, a, b, m_drawing->DrawExtents[0], m_drawing->DrawExtents[1]);
+        const DragOutcome outcome = ApplyDrag(ClassifyDrag(g_DownPt, pt), m_view, m_previousView, a, b,
+            m_drawing->DrawExtents[0], m_drawing->DrawExtents[1]);
         if (outcome.savePrevious) {
             savePreviousView();
         }
-        g_cadpt = outcome.view.centre;
-        g_cadw = outcome.view.width;
-        g_cadh = outcome.view.height;
+        m_view = outcome.view;
         drawAll = outcome.drawAll;
     }
-    offscreenRepaint(g_cadpt, drawAll, false);
+    offscreenRepaint(m_view.centre, drawAll, false);
     showVisibleSize();
 }
 
@@ -585,7 +472,7 @@ void TMarimoZoomerForm::showVisibleSize()
 {
     const int w = imageWidth();
     const int h = imageHeight();
-    const double o = ViewScale(g_cadw, g_cadh, w, h, g_DispScale);
+    const double o = ViewScale(m_view.width, m_view.height, w, h, g_DispScale);
     ui->Edit1->setText(withSkippedTexts(VisibleSizeText(w * o, h * o)));
 }
 
@@ -612,7 +499,7 @@ void TMarimoZoomerForm::pick(QPoint pt)
     if (!status.isEmpty()) {
         ui->Edit1->setText(status);
     }
-    drawPickMark(mvret1, mvret2, mvret3, mvret4);
+    drawPickMark({mvret1, mvret2, mvret3, mvret4});
 }
 
 void TMarimoZoomerForm::measure()
@@ -623,161 +510,48 @@ void TMarimoZoomerForm::measure()
             return;
         }
         const TAcadLineBlk& line = d.LineAry[static_cast<std::size_t>(mvret1)];
-        drawPickMark(mvret1, -1, -1, -1);
+        drawPickMark({mvret1, -1, -1, -1});
         ui->Edit1->setText(MeasureText(line.layer, MeasureLine(line, OldPickLine)));
         OldPickLine = line;
     } else if (mvret2 >= 0 || mvret3 >= 0 || mvret4 >= 0) {
-        drawPickMark(-1, mvret2, mvret3, mvret4);
+        drawPickMark({-1, mvret2, mvret3, mvret4});
     }
 }
 
-void TMarimoZoomerForm::drawPickMark(int line, int circle, int arc, int text)
+void TMarimoZoomerForm::drawPickMark(const PickedEntities& picked)
 {
-    const TDrawing& d = *m_drawing;
-    const double o = ViewScale(g_cadw, g_cadh, imageWidth(), imageHeight(), g_DispScale);
-    const QPoint origin = centrePixel();
     {
         Canvas canvas(ui->Image1->picture());
-        canvas.setPenMode(PenMode::Invert);
-        canvas.setPenColor(colors::Black);
-        canvas.setPenWidth(PickPenWidth);
-        canvas.setPenStyle(PenStyle::Solid);
-        const auto mark = [&](const TAcadPoint& centre, double radius, double start, double end) {
-            DrawArc(canvas, origin, o, SubPointsXY(centre, g_cadpt), radius, start, end, 1.0, 1.0, 0.0,
-                colors::Black, PickPenWidth, PenStyle::Solid);
-        };
-        const auto within = [](int index, std::size_t size) {
-            return index >= 0 && static_cast<std::size_t>(index) < size;
-        };
-        if (within(line, d.LineAry.size())) {
-            const TAcadLineBlk& l = d.LineAry[static_cast<std::size_t>(line)];
-            DrawSegment(canvas, origin, o, SubPointsXY(l.st, g_cadpt), SubPointsXY(l.ed, g_cadpt), 1.0, 1.0,
-                0.0, colors::Black, PickPenWidth, PenStyle::Solid);
-        } else if (within(circle, d.CircleAry.size())) {
-            const TCircleBlk& c = d.CircleAry[static_cast<std::size_t>(circle)];
-            mark(c.center, c.hankei, 0.0, 0.0);
-        } else if (within(arc, d.ArcAry.size())) {
-            const TArcBlk& a = d.ArcAry[static_cast<std::size_t>(arc)];
-            mark(a.center, a.hankei, a.st * DegToRad, a.ed * DegToRad);
-        } else if (within(text, d.TextAry.size())) {
-            const TTextBlk& t = d.TextAry[static_cast<std::size_t>(text)];
-            mark(TextReferencePoint(t), t.code40, 0.0, 0.0);
-        }
+        DrawPickMark(canvas, *m_drawing, m_view, viewImage(), picked);
     }
     ui->Image1->update();
 }
 
 void TMarimoZoomerForm::SpeedButton1Click()
 {
-    if (m_loadNow) {
+    if (m_load.running) {
         return;
     }
     g_CoSw = 1 - g_CoSw;
     mvflag = false;
-    const int w = imageWidth();
-    const int h = imageHeight();
-    {
-        Canvas canvas(ui->Image1->picture());
-        ClearCanvas(canvas, w, h, colors::Black);
-        DrawDxfImage(*m_drawing, {}, g_cadpt, g_cadw, g_cadh, colors::Black, 1, canvas, centrePixel(), w, h,
-            g_DispScale, g_CoSw, false, false);
-    }
+    redrawInPlace();
     ui->Image1->update();
 }
 
-void TMarimoZoomerForm::toggleCurrentLayer()
+void TMarimoZoomerForm::redrawInPlace()
 {
-    QListWidgetItem* item = ui->CheckListBox1->currentItem();
-    if (m_loadNow || item == nullptr) {
-        return;
-    }
-    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    item->setSelected(true);
-    CheckListBox1Click();
+    Canvas canvas(ui->Image1->picture());
+    RedrawView(canvas, *m_drawing, m_view, viewImage(), g_CoSw);
 }
 
-void TMarimoZoomerForm::CheckListBox1Click()
+ViewImage TMarimoZoomerForm::viewImage() const
 {
-    if (m_loadNow) {
-        return;
-    }
-    mvflag = false;
-    QListWidget& list = *ui->CheckListBox1;
-    // SetLayerVisible for every item, with the layers looked up by name once: a search per item
-    // would take a list of a million layers hours.
-    const LayerLookup layers(m_drawing->LayerAry);
-    for (int i = 0; i < list.count(); ++i) {
-        const QListWidgetItem* item = list.item(i);
-        const int index = layers.indexOf(item->text());
-        if (index >= 0) {
-            m_drawing->LayerAry[static_cast<std::size_t>(index)].visible = item->checkState() == Qt::Checked;
-        }
-    }
-    const QListWidgetItem* selected = list.currentItem();
-    if (selected == nullptr || !selected->isSelected()) {
-        return;
-    }
-    const QString layer = selected->text();
-    const int w = imageWidth();
-    const int h = imageHeight();
-    const auto drawLayer = [&] {
-        Canvas canvas(ui->Image1->picture());
-        canvas.setPenMode(PenMode::Invert);
-        canvas.setPenStyle(PenStyle::Solid);
-        const int drawn = DrawDxfImage(*m_drawing, layer, g_cadpt, g_cadw, g_cadh, colors::Black,
-            BlinkPenWidth, canvas, centrePixel(), w, h, g_DispScale, g_CoSw, false, false);
-        canvas.setPenWidth(1);
-        canvas.setPenMode(PenMode::Copy);
-        return drawn;
-    };
-    int count = 0;
-    for (int k = 0; k < BlinkCount; ++k) {
-        count = drawLayer();
-        if (count <= 0) {
-            break;
-        }
-        ui->Image1->repaint();
-        QThread::msleep(BlinkMilliseconds);
-        drawLayer(); // inverts the pixels back
-        ui->Image1->repaint();
-        if (k + 1 < BlinkCount) {
-            QThread::msleep(BlinkMilliseconds);
-        }
-    }
-    if (count > 0) {
-        {
-            Canvas canvas(ui->Image1->picture());
-            ClearCanvas(canvas, w, h, colors::Black);
-            DrawDxfImage(*m_drawing, {}, g_cadpt, g_cadw, g_cadh, colors::Black, 1, canvas, centrePixel(), w,
-                h, g_DispScale, g_CoSw, false, false);
-        }
-        ui->Image1->repaint();
-    }
-}
-
-void TMarimoZoomerForm::CheckListBox1DrawItem(QPainter& painter, int index, const QRect& rect, QStyle::State)
-{
-    const QListWidgetItem* item = ui->CheckListBox1->item(index);
-    if (item == nullptr) {
-        return;
-    }
-    const int b = SwatchBorder(dispScale);
-    const ScreenColor fill = SwatchColour(static_cast<ScreenColor>(item->data(Qt::UserRole).toUInt()));
-    const auto qcolor = [](ScreenColor c) {
-        return QColor(redOf(c), greenOf(c), blueOf(c));
-    };
-    // The swatch: from the item's left edge less b, its top plus b, to its right and bottom edges
-    // less b.
-    painter.fillRect(
-        QRect(rect.left() - b, rect.top() + b, rect.width(), rect.height() - 2 * b), qcolor(fill));
-    painter.setPen(qcolor(ContrastAciColor(fill)));
-    painter.drawText(QRect(rect.left() + 4, rect.top() + b, rect.width(), rect.height()),
-        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item->text());
+    return {QSize(imageWidth(), imageHeight()), g_DispScale};
 }
 
 void TMarimoZoomerForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!m_loadNow && !droppedDxfFile(event->mimeData()).isEmpty()) {
+    if (!m_load.running && !droppedDxfFile(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
@@ -785,14 +559,22 @@ void TMarimoZoomerForm::dragEnterEvent(QDragEnterEvent* event)
 void TMarimoZoomerForm::dropEvent(QDropEvent* event)
 {
     const QString file = droppedDxfFile(event->mimeData());
-    if (m_loadNow || file.isEmpty()) {
+    if (m_load.running || file.isEmpty()) {
         return;
     }
     event->acceptProposedAction();
-    setDxfFullName(file);
-    setColourMode(ColourModeOwn);
     // The load runs after the drop has ended, as a show's does.
-    queueFormShow();
+    QMetaObject::invokeMethod(
+        this, [this, file] { openFile(file); }, Qt::QueuedConnection);
+}
+
+void TMarimoZoomerForm::openFile(const QString& fileName)
+{
+    setDxfFullName(fileName);
+    setColourMode(ColourModeOwn);
+    show();
+    // A first show queued a load of its own; this one makes it needless.
+    FormShow();
 }
 
 } // namespace zelkova

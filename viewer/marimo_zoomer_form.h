@@ -14,6 +14,8 @@
 #include "dxf/drawing_model.h"
 #include "dxf/load_sequence.h"
 #include "render/redraw.h"
+#include "viewer/view_gestures.h"
+#include "viewer/view_marks.h"
 #include "viewer/viewer_placement.h"
 
 class QPainter;
@@ -42,6 +44,10 @@ public:
     void setColourMode(int colourMode) { g_CoSw = colourMode; }
     int colourMode() const { return g_CoSw; }
 
+    // Opens fileName from outside (the main window's conversion, a drop, the program started on
+    // a file): the file in its own colours, the window shown and the file loaded now.
+    void openFile(const QString& fileName);
+
     // Runs on every show; the main window also calls it directly after showing the window (a
     // show whose own call has not run yet then loads once). Called while a load runs, it loads
     // again once that load has ended.
@@ -62,7 +68,7 @@ public:
     // The drawing shown (read-only).
     const TDrawing& drawing() const { return *m_drawing; }
     // Whether a load is running.
-    bool isLoading() const { return m_loadNow; }
+    bool isLoading() const { return m_load.running; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -113,30 +119,34 @@ private:
     void pick(QPoint pt);
     void measure();
     // Draws the mark of the picked entity (line, circle, arc or text circle) inverted.
-    void drawPickMark(int line, int circle, int arc, int text);
+    void drawPickMark(const PickedEntities& picked);
+    // Clears the picture and draws the drawing in the view, without the off-screen repaint's frame.
+    void redrawInPlace();
+    // Blinks the entities of layer three times.
+    void blinkLayer(const QString& layer);
+    // The image the view is drawn into.
+    ViewImage viewImage() const;
     // Saves the view as the previous view.
     void savePreviousView();
     // The size of the picture, W and H of the redraw: the image's size in the screen's pixels.
     int imageWidth() const;
     int imageHeight() const;
-    QPoint centrePixel() const;
     TAcadPoint screenToCad(QPoint pixel) const;
+
+    static constexpr int PanelWidth = 100; ///< the layer panel's width at design time
+    static constexpr int LeastPanelWidth = 20; ///< left to the panel and the image by a stored placement
 
     std::unique_ptr<Ui::TMarimoZoomerForm> ui;
     std::size_t m_redrawTextWork = RedrawTextWork; ///< the text work of one repaint (tests lower it)
     RedrawStats m_skipped; ///< what the last full repaint left out
     std::unique_ptr<TDrawing> m_drawing;
 
-    double g_cadw = 0.0;
-    double g_cadh = 0.0;
-    TAcadPoint g_cadpt {};
+    ZoomView m_view; ///< the view shown: centre, width and height in drawing units
     double g_DispScale = 0.0;
     int g_CoSw = 0;
     QString g_DropName;
     bool g_DropFlag = false;
-    TAcadPoint g_CadPtOld {};
-    double g_CadWOld = 0.0;
-    double g_CadHOld = 0.0;
+    ZoomView m_previousView; ///< the view a left-and-down drag goes back to
     QPoint g_DownPt;
     QPoint g_OldPt;
     bool g_ZoomFlag = false;
@@ -158,10 +168,21 @@ private:
     int mvret4 = 0;
     QString dxfFullName;
 
-    bool m_loadNow = false; ///< a load runs; the handlers that use the drawing wait for its end
-    bool m_showAgain = false; ///< FormShow was called while a load ran
-    bool m_showPending = false; ///< a show queued its FormShow, which has not run yet
-    bool m_pressDuringLoad = false; ///< a button went down on the image while a load ran
+    // The load and what happens around it, in one place:
+    // - a show queues its load (showQueued) so that the load runs once the window is on the
+    //   screen; a load that runs first (FormShow called directly) takes its place;
+    // - a load runs with the window answering (running): the handlers that use the drawing do
+    //   nothing meanwhile, and resizes leave the picture to the load;
+    // - a show or a hand-off during a load (FormShow again) loads once more after it (again);
+    // - a button pressed on the image during a load is ignored, and so is its release after the
+    //   load (pressIgnored), which must not end a gesture it did not start.
+    struct LoadState {
+        bool showQueued = false;
+        bool running = false;
+        bool again = false;
+        bool pressIgnored = false;
+    };
+    LoadState m_load;
     bool m_placed = false; ///< placed on the screen at the first show
     QSize m_designSize; ///< the size the window is made with
     std::optional<ViewerPlacement> m_storedPlacement; ///< read from the settings file

@@ -37,6 +37,12 @@ public:
         }
         return dialog.selectedFiles().constFirst();
     }
+
+    QString existingFolder(const FolderRequest& request) override
+    {
+        return QFileDialog::getExistingDirectory(
+            request.parent, request.caption, QString(), QFileDialog::ShowDirsOnly);
+    }
 };
 
 FileDialogs* installedDialogs = nullptr;

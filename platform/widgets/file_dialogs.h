@@ -19,11 +19,19 @@ struct OpenFileRequest {
     bool executablesOnly = false; ///< list only files the user may run (and folders)
 };
 
+// A dialog that chooses one existing folder.
+struct FolderRequest {
+    QWidget* parent = nullptr; ///< owner window; nullptr for none
+    QString caption; ///< window title
+};
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     // Shows the dialog modally; the chosen file's full path, or empty when cancelled.
     virtual QString openFile(const OpenFileRequest& request) = 0;
+    // Shows the dialog modally; the chosen folder, or empty when cancelled.
+    virtual QString existingFolder(const FolderRequest& request) = 0;
 };
 
 // Sets up a QFileDialog as the request asks (the seam's own dialog uses it).

@@ -16,9 +16,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/converter_platform.h"
-#include "app/dwg_conversion.h"
-#include "app/folder_scan.h"
+#include "browser/conversion_commands.h"
+#include "library/converter_platform.h"
+#include "library/converter_rules.h"
+#include "library/dwg_conversion.h"
+#include "library/folder_scan.h"
 #include "platform/widgets/file_dialogs.h"
 #include "tests/support/recording_file_dialogs.h"
 #include "tests/support/recording_message_boxes.h"
@@ -64,10 +66,7 @@ QStringList tree(const QString& folder)
 
 // A viewer that records how the hand-off drives it.
 struct ViewerDouble {
-    void setDxfFullName(const QString& name) { calls.append(u"file "_s + name); }
-    void setColourMode(int mode) { calls.append(u"colour "_s + QString::number(mode)); }
-    void show() { calls.append(u"show"_s); }
-    void FormShow() { calls.append(u"FormShow"_s); }
+    void openFile(const QString& name) { calls.append(u"open "_s + name); }
     QStringList calls;
 };
 
@@ -143,8 +142,8 @@ QList<QStringList> ConversionTest::runs() const
 
 QString ConversionTest::convert(DwgConversion& conversion, const QString& dwg)
 {
-    return conversion.dxfForViewing(
-        FakeConverter, dwg, false, nullptr, [this](const QString& text) { m_status.append(text); });
+    return convertForViewing(conversion, FakeConverter, dwg, false, nullptr,
+        [this](const QString& text) { m_status.append(text); });
 }
 
 QStringList ConversionTest::messages() const
@@ -174,9 +173,9 @@ void ConversionTest::missingConverterOrDrawing()
 {
     DwgConversion conversion(m_program);
     const QString dwg = writeFile(m_library + u"/a.dwg"_s, "drawing a");
-    QCOMPARE(conversion.dxfForViewing(QString(), dwg, false, nullptr), QString());
-    QCOMPARE(
-        conversion.dxfForViewing(m_root->filePath(u"ODAFileConverter"_s), dwg, false, nullptr), QString());
+    QCOMPARE(convertForViewing(conversion, QString(), dwg, false, nullptr), QString());
+    QCOMPARE(convertForViewing(conversion, m_root->filePath(u"ODAFileConverter"_s), dwg, false, nullptr),
+        QString());
     const QString gone = m_library + u"/gone.dwg"_s;
     QCOMPARE(convert(conversion, gone), QString());
     QCOMPARE(messages(),
@@ -194,8 +193,8 @@ void ConversionTest::startThatFails()
     const QString dwg = writeFile(m_library + u"/a.dwg"_s, "drawing a");
     // A registered file that is no program.
     const QString notAProgram = writeFile(m_root->filePath(u"ODAFileConverter.exe"_s), "text");
-    QCOMPARE(conversion.dxfForViewing(
-                 notAProgram, dwg, false, nullptr, [this](const QString& text) { m_status.append(text); }),
+    QCOMPARE(convertForViewing(conversion, notAProgram, dwg, false, nullptr,
+                 [this](const QString& text) { m_status.append(text); }),
         QString());
     QCOMPARE(m_boxes->requests.size(), 1U);
     QCOMPARE(m_boxes->requests[0].text, u"起動に失敗しました．"_s);
@@ -405,7 +404,7 @@ void ConversionTest::handOffResetsColourAndReloads()
 {
     ViewerDouble viewerDouble;
     zelkova::handOffToViewer(viewerDouble, u"/p/a.dxf"_s);
-    QCOMPARE(viewerDouble.calls, (QStringList {u"file /p/a.dxf"_s, u"colour 0"_s, u"show"_s, u"FormShow"_s}));
+    QCOMPARE(viewerDouble.calls, QStringList {u"open /p/a.dxf"_s});
 
     // The real viewer: an open one in white mode gets the new file in colour mode.
     zelkova::TMarimoZoomerForm viewer;
@@ -416,6 +415,8 @@ void ConversionTest::handOffResetsColourAndReloads()
     QVERIFY(viewer.isVisible());
     QCOMPARE(viewer.colourMode(), 0);
     QCOMPARE(viewer.dxfFileName(), u"/p/new.dxf"_s);
+    // Loaded at once: the load names the window after the file first.
+    QCOMPARE(viewer.windowTitle(), u"new.dxf"_s);
 }
 
 // Whether a process runs (a zombie waiting for its parent no longer does).
@@ -535,7 +536,10 @@ void ConversionTest::registrationDialogListsProgramsAndFolders()
 
     zelkova::OpenFileRequest request;
     request.directory = folder;
-    zelkova::setConverterProgramFilter(request);
+    const zelkova::ConverterProgramFilter filter = zelkova::converterProgramFilter();
+    request.nameFilter = filter.nameFilter;
+    request.defaultSuffix = filter.defaultSuffix;
+    request.executablesOnly = filter.executablesOnly;
     QFileDialog dialog(nullptr, QString(), request.directory, request.nameFilter);
     zelkova::prepareOpenFileDialog(dialog, request);
     dialog.show();

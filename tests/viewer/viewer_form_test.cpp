@@ -62,7 +62,7 @@ private:
         m_form->setColourMode(0);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        if (m_form->m_showPending) {
+        if (m_form->m_load.showQueued) {
             m_form->FormShow();
         }
     }
@@ -73,18 +73,21 @@ private:
     const QImage& picture() const { return image()->picture(); }
     int w() const { return image()->width(); }
     int h() const { return image()->height(); }
-    ZoomView view() const { return {m_form->g_cadpt, m_form->g_cadw, m_form->g_cadh}; }
-    ZoomView previousView() const { return {m_form->g_CadPtOld, m_form->g_CadWOld, m_form->g_CadHOld}; }
-    double scale() const { return ViewScale(m_form->g_cadw, m_form->g_cadh, w(), h(), m_form->g_DispScale); }
+    ZoomView view() const { return m_form->m_view; }
+    ZoomView previousView() const { return m_form->m_previousView; }
+    double scale() const
+    {
+        return ViewScale(m_form->m_view.width, m_form->m_view.height, w(), h(), m_form->g_DispScale);
+    }
 
     QPoint toPixel(const TAcadPoint& p) const
     {
-        return WorldToScreen(SubPointsXY(p, m_form->g_cadpt), scale(), {w() / 2, h() / 2});
+        return WorldToScreen(SubPointsXY(p, m_form->m_view.centre), scale(), {w() / 2, h() / 2});
     }
     TAcadPoint toCad(QPoint pixel) const
     {
-        return ScreenToCad(
-            m_form->g_cadpt, m_form->g_cadw, m_form->g_cadh, pixel, h(), w(), m_form->g_DispScale);
+        return ScreenToCad(m_form->m_view.centre, m_form->m_view.width, m_form->m_view.height, pixel, h(),
+            w(), m_form->g_DispScale);
     }
 
     void drag(
@@ -159,8 +162,8 @@ private slots:
         fresh.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
         QCOMPARE(panel->width(), 100);
-        QCOMPARE(fresh.g_cadw, 0.0);
-        QCOMPARE(fresh.g_cadh, 0.0);
+        QCOMPARE(fresh.m_view.width, 0.0);
+        QCOMPARE(fresh.m_view.height, 0.0);
         QCOMPARE(fresh.g_CoSw, 0);
         QCOMPARE(fresh.mvflag, false);
         QVERIFY(fresh.dispScale > 0);
@@ -196,7 +199,7 @@ private slots:
         QCOMPARE(list()->item(2)->data(Qt::UserRole).toUInt(), uint {colors::Yellow}); // off keeps its hue
 
         // Showing again reads and fits again.
-        m_form->g_cadw = 5.0;
+        m_form->m_view.width = 5.0;
         m_form->FormShow();
         QCOMPARE(view().width, 200.0);
     }
@@ -490,7 +493,8 @@ private slots:
         const QRgb green = 0x00008000;
         QCOMPARE(picture().pixel(59, 5), fresh.pixel(59, 5) ^ green);
         QCOMPARE(picture().pixel(5, 69), fresh.pixel(5, 69) ^ green);
-        const double o = ReadoutScale(m_form->g_cadw, m_form->g_cadh, w(), h(), m_form->g_DispScale);
+        const double o
+            = ReadoutScale(m_form->m_view.width, m_form->m_view.height, w(), h(), m_form->g_DispScale);
         QCOMPARE(status(), CoordinateText(w() * o, h() * o, toCad({60, 70})));
         // With Shift the cross-hair moves and the status line stays.
         const QString before = status();

@@ -13,10 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/zelkova_main_form.h"
+#include "browser/zelkova_main_form.h"
 #include "cadlink/win32/win32_window_system.h"
 #include "platform/text/text_file.h"
-#include "tests/app/main_form_cells.h"
+#include "tests/browser/main_form_cells.h"
 #include "tests/cadlink/fake_cad_process.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/test_data.h"

@@ -1,0 +1,44 @@
+#include "browser/drop_down_combo_box.h"
+
+#include <QAbstractItemView>
+#include <QProxyStyle>
+
+namespace zelkova {
+
+namespace {
+
+// Lists that drop below their box with at most maxVisibleItems rows and a scroll bar. Fusion's
+// own pop-up list opens over the box as tall as the screen and ignores that limit.
+class DropDownListStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+DropDownComboBox::DropDownComboBox(QWidget* parent)
+    : QComboBox(parent)
+{
+    auto* listStyle = new DropDownListStyle;
+    listStyle->setParent(this);
+    setStyle(listStyle);
+}
+
+void DropDownComboBox::showPopup()
+{
+    emit dropDown();
+    QComboBox::showPopup();
+    QWidget* popup = view()->window();
+    if (popup != this && popup->width() < m_dropDownWidth) {
+        popup->resize(m_dropDownWidth, popup->height());
+    }
+}
+
+} // namespace zelkova
