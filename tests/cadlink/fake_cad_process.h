@@ -55,7 +55,7 @@ struct FakeCadLauncher {
     QString program; ///< the executable that runs
     QStringList leadingArguments; ///< before the fake's own arguments (the fake, for wine)
     bool windowsPaths = false; ///< the log's path is handed over as Wine sees it (Z:\...)
-    std::chrono::milliseconds startTimeout = 10s; ///< for the window to appear
+    std::chrono::milliseconds startTimeout = 30s; ///< for the window to appear (a busy machine is slow)
 };
 
 // One running fake CAD program whose window is on the desktop; ended when it goes out of scope.
