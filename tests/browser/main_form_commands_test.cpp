@@ -1,6 +1,6 @@
 // The main window's insertion and conversion commands through its real cells and menu actions:
 // made-up CAD windows (FakeWindowSystem) take the texts, the stand-in converter
-// (tools/fake_converter) converts.
+// (tests/stand_ins/fake_converter) converts.
 #include <filesystem>
 #include <fstream>
 #include <memory>

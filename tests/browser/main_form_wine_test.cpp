@@ -1,5 +1,5 @@
 // End to end on an X display of its own (with_xvfb.sh with a window manager, with_wine.sh): the
-// Windows fake CAD program (tools/fake_cad_win32), copied as acad.exe and bricscad.exe, runs under
+// Windows fake CAD program (tests/stand_ins/fake_cad_win32), copied as acad.exe and bricscad.exe, runs under
 // Wine, whose X11 windows are classed by the executable's name; the real main window inserts a
 // drawing into it through the X11 back end by a double-click on a cell, and the fake records the
 // characters it receives as window messages.

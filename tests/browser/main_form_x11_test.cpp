@@ -1,6 +1,6 @@
 // End to end on an X display of its own (with_xvfb.sh, with a window manager): the real main
 // window, on a temporary folder of DWG drawings, inserts a drawing into a fake CAD program
-// (tools/fake_cad_x11) through the X11 back end, and the fake records what was typed.
+// (tests/stand_ins/fake_cad_x11) through the X11 back end, and the fake records what was typed.
 #include <QApplication>
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-// A fake CAD program run on the test's X display (tools/fake_cad_x11, or tools/fake_cad_win32
+// A fake CAD program run on the test's X display (tests/stand_ins/fake_cad_x11, or tests/stand_ins/fake_cad_win32
 // under Wine), and what it received.
 #include <chrono>
 #include <string>
@@ -61,7 +61,7 @@ struct FakeCadLauncher {
 // One running fake CAD program whose window is on the desktop; ended when it goes out of scope.
 class FakeCad {
 public:
-    // program is the fake's executable (tools/fake_cad_x11).
+    // program is the fake's executable (tests/stand_ins/fake_cad_x11).
     FakeCad(const QString& program, WindowSystem& windows, const QString& className, const QString& title,
         const QStringList& options = {})
         : FakeCad(FakeCadLauncher {program, {}}, windows, className, title, options)

@@ -1,4 +1,4 @@
-// The CAD link with the real user32 back end against fake CAD programs (tools/fake_cad_win32):
+// The CAD link with the real user32 back end against fake CAD programs (tests/stand_ins/fake_cad_win32):
 // built with a Windows cross compiler and run under Wine by run_wine_test.sh.
 //
 // cadlink_wine_test WORK_DIR FAKE_CAD_EXE

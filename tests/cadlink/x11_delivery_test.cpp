@@ -1,4 +1,4 @@
-// The CAD link with the X11 back end against fake CAD programs (tools/fake_cad_x11) on a virtual
+// The CAD link with the X11 back end against fake CAD programs (tests/stand_ins/fake_cad_x11) on a virtual
 // X display of its own with an EWMH window manager (with_xvfb.sh starts both).
 #include <chrono>
 #include <string>

@@ -1,4 +1,4 @@
-// The conversion command with the stand-in converter (tools/fake_converter): its arguments, the
+// The conversion command with the stand-in converter (tests/stand_ins/fake_converter): its arguments, the
 // cache of converted files, the failures and their messages, the program closing during the
 // wait, and the hand-off to the viewer.
 #include <csignal>

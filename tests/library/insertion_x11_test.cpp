@@ -1,4 +1,4 @@
-// The insertion commands typed into fake CAD programs (tools/fake_cad_x11) through the X11 back
+// The insertion commands typed into fake CAD programs (tests/stand_ins/fake_cad_x11) through the X11 back
 // end of this desktop, on a virtual X display of its own with a window manager (with_xvfb.sh).
 #include <QDir>
 #include <QFile>

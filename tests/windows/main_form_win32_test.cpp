@@ -1,7 +1,7 @@
 // End to end on Windows (under Wine on a virtual X display, with Qt's windows platform): the real
 // main window, on a temporary library folder with a Japanese name, inserts drawings into the
-// fake CAD program (tools/fake_cad_win32) through the user32 back end, and converts a drawing
-// with the stand-in converter (tools/fake_converter) into the viewer.
+// fake CAD program (tests/stand_ins/fake_cad_win32) through the user32 back end, and converts a drawing
+// with the stand-in converter (tests/stand_ins/fake_converter) into the viewer.
 #include <cstdio>
 
 #include <QApplication>
