@@ -1,7 +1,7 @@
 #pragma once
 
-// A fake CAD program run on the test's X display (tests/stand_ins/fake_cad_x11, or tests/stand_ins/fake_cad_win32
-// under Wine), and what it received.
+// A fake CAD program run on the test's X display (tests/stand_ins/fake_cad_x11, or
+// tests/stand_ins/fake_cad_win32 under Wine), and what it received.
 #include <chrono>
 #include <string>
 #include <thread>
