@@ -36,7 +36,8 @@ int runSearch(const QStringList& args)
     }
     const RefreshProgress refreshed = refreshLibraryIndex(index, registeredTopFolders(folder));
     if (refreshed.unreachableFolders > 0) {
-        std::fprintf(stderr, "zelkova-cli search: %d top folder(s) did not answer; their drawings are from the last refresh\n",
+        std::fprintf(stderr,
+            "zelkova-cli search: %d top folder(s) did not answer; their drawings are from the last refresh\n",
             refreshed.unreachableFolders);
     }
     const auto hits = index.search(words, std::numeric_limits<int>::max());

@@ -44,7 +44,7 @@ const char* const SchemaStatements[] = {
 
 QString nextConnectionName()
 {
-    static std::atomic<int> counter { 0 };
+    static std::atomic<int> counter {0};
     return u"zelkova-index-"_s + QString::number(counter.fetch_add(1));
 }
 
@@ -87,7 +87,7 @@ bool createSchema(QSqlDatabase& database)
 
 void removeIndexFiles(const QString& path)
 {
-    for (const QString& suffix : { QString(), u"-wal"_s, u"-shm"_s, u"-journal"_s }) {
+    for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s, u"-journal"_s}) {
         QFile::remove(path + suffix);
     }
 }
@@ -189,8 +189,8 @@ std::vector<SearchHit> LibraryIndex::search(const QStringList& words, int limit)
         return hits;
     }
     while (query.next()) {
-        hits.push_back({ query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-            query.value(3).toString(), query.value(4).toBool() });
+        hits.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+            query.value(3).toString(), query.value(4).toBool()});
     }
     return hits;
 }

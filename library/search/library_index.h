@@ -1,9 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 // The search index of the library: one SQLite file in the program's folder that lists every
 // drawing below every registered top folder with its size, time and description, and the text

@@ -48,8 +48,8 @@ struct FoldedDrawing {
 FoldedDrawing foldedDrawing(const QString& name, const QString& folderText, const QString& description)
 {
     const QString foldedName = foldForSearch(name);
-    return { foldedName + u'\n' + folderText + u'\n' + foldForSearch(description),
-        static_cast<qint64>(foldedName.toUcs4().size()) };
+    return {foldedName + u'\n' + folderText + u'\n' + foldForSearch(description),
+        static_cast<qint64>(foldedName.toUcs4().size())};
 }
 
 // The folder as it is searched: the top folder's own name and the path below it.
@@ -213,7 +213,8 @@ private:
         folders.exec();
         while (folders.next()) {
             m_folders.insert(folders.value(1).toString(),
-                { folders.value(0).toLongLong(), folders.value(2).toLongLong(), folders.value(3).toLongLong() });
+                {folders.value(0).toLongLong(), folders.value(2).toLongLong(),
+                    folders.value(3).toLongLong()});
         }
         QSqlQuery drawings(m_db);
         drawings.setForwardOnly(true);
@@ -223,8 +224,8 @@ private:
         drawings.exec();
         while (drawings.next()) {
             m_drawings[drawings.value(1).toLongLong()].insert(drawings.value(2).toString(),
-                { drawings.value(0).toLongLong(), drawings.value(3).toLongLong(),
-                    drawings.value(4).toLongLong() });
+                {drawings.value(0).toLongLong(), drawings.value(3).toLongLong(),
+                    drawings.value(4).toLongLong()});
         }
     }
 
@@ -252,7 +253,8 @@ private:
                 return;
             }
             folder = m_folders.insert(walked.path,
-                { m_insertFolder.lastInsertId().toLongLong(), walked.descriptionsSize, walked.descriptionsTime });
+                {m_insertFolder.lastInsertId().toLongLong(), walked.descriptionsSize,
+                    walked.descriptionsTime});
             descriptionsChanged = true;
             noteWrite();
         } else if (folder->descriptionsSize != walked.descriptionsSize
@@ -349,7 +351,8 @@ private:
 
 } // namespace
 
-RefreshProgress refreshLibraryIndex(LibraryIndex& index, const QStringList& topFolders, const RefreshOptions& options)
+RefreshProgress refreshLibraryIndex(
+    LibraryIndex& index, const QStringList& topFolders, const RefreshOptions& options)
 {
     if (!index.isOpen()) {
         return {};

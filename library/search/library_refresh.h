@@ -25,7 +25,7 @@ struct RefreshProgress {
 
 struct RefreshOptions {
     // How long a top folder may take to answer before it counts as unreachable.
-    std::chrono::milliseconds answerTimeout { 3000 };
+    std::chrono::milliseconds answerTimeout {3000};
     // Looks at a top folder; probeTopFolder unless a test needs another answer.
     std::function<TopFolderState(const QString&, std::chrono::milliseconds)> probe = probeTopFolder;
     // Called after each batch of changes is committed (readers then see them) and at the end.

@@ -76,8 +76,8 @@ TopFolderState probeTopFolder(const QString& top, std::chrono::milliseconds time
         } else if (error) {
             answer->set_value(TopFolderState::Unreachable);
         } else {
-            answer->set_value(
-                status.type() == fs::file_type::directory ? TopFolderState::Reachable : TopFolderState::Vanished);
+            answer->set_value(status.type() == fs::file_type::directory ? TopFolderState::Reachable
+                                                                        : TopFolderState::Vanished);
         }
     }).detach();
     if (future.wait_for(timeout) != std::future_status::ready) {
@@ -100,7 +100,7 @@ bool walkLibraryFolders(const QString& top, const QString& extension, const QStr
         fs::path folder;
         QString relative;
     };
-    std::vector<Pending> pending { { pathOf(top), QString() } };
+    std::vector<Pending> pending {{pathOf(top), QString()}};
     bool topListed = false;
     while (!pending.empty()) {
         if (stop && stop->load(std::memory_order_relaxed)) {
@@ -127,16 +127,18 @@ bool walkLibraryFolders(const QString& top, const QString& extension, const QStr
             std::error_code typeError;
             const fs::file_status own = entry.symlink_status(typeError);
             if (own.type() == fs::file_type::directory) {
-                const QString relative
-                    = current.relative.isEmpty() ? nameOf(fileName) : current.relative + separator + nameOf(fileName);
-                pending.push_back({ entry.path(), relative });
+                const QString relative = current.relative.isEmpty()
+                    ? nameOf(fileName)
+                    : current.relative + separator + nameOf(fileName);
+                pending.push_back({entry.path(), relative});
                 continue;
             }
             const bool drawing = endsWithExtension(name, wantedExtension);
             if (!drawing && name != descriptionName) {
                 continue;
             }
-            const fs::file_status target = own.type() == fs::file_type::symlink ? entry.status(typeError) : own;
+            const fs::file_status target
+                = own.type() == fs::file_type::symlink ? entry.status(typeError) : own;
             if (target.type() != fs::file_type::regular) {
                 continue;
             }
@@ -148,7 +150,7 @@ bool walkLibraryFolders(const QString& top, const QString& extension, const QStr
                 continue;
             }
             if (drawing) {
-                found.drawings.push_back({ nameOf(fileName), size, time });
+                found.drawings.push_back({nameOf(fileName), size, time});
             } else {
                 found.hasDescriptions = true;
                 found.descriptionsSize = size;
@@ -157,8 +159,8 @@ bool walkLibraryFolders(const QString& top, const QString& extension, const QStr
         }
         if (!found.drawings.empty()) {
             found.path = current.relative.isEmpty() ? u"."_s : current.relative;
-            found.absolutePath
-                = current.relative.isEmpty() ? topWithSeparator : topWithSeparator + current.relative + separator;
+            found.absolutePath = current.relative.isEmpty() ? topWithSeparator
+                                                            : topWithSeparator + current.relative + separator;
             onFolder(std::move(found));
         }
     }
