@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QMetaType>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -71,3 +72,5 @@ private:
 };
 
 } // namespace zelkova
+
+Q_DECLARE_METATYPE(zelkova::SearchHit)
