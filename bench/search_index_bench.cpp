@@ -32,23 +32,31 @@ constexpr int DrawingsPerLeaf = 5; ///< 100,000 drawings
 
 const char* const Kinds[] = {"仕切バルブ", "ポンプ", "フランジ", "ボルト", "ナット", "gate valve", "elbow"};
 
-QTemporaryDir& workFolder()
+// The folder of the tree and the index: a temporary one, or the one ZELKOVA_BENCH_WORK names,
+// where a tree made before is used again.
+const QString& workPath()
 {
-    static QTemporaryDir folder;
-    return folder;
+    static QTemporaryDir temporary;
+    static const QString path = qEnvironmentVariableIsSet("ZELKOVA_BENCH_WORK")
+        ? qEnvironmentVariable("ZELKOVA_BENCH_WORK")
+        : temporary.path();
+    return path;
 }
 
 QString indexPath()
 {
-    return workFolder().filePath(u"index.sqlite"_s);
+    return workPath() + u"/index.sqlite"_s;
 }
 
 // The large tree, made once: 20,220 folders, 100,000 drawings and 20,000 description files.
 const QString& largeTree()
 {
     static const QString root = [] {
-        const QString path = workFolder().path() + u"/tree"_s;
+        const QString path = workPath() + u"/tree"_s;
         const fs::path base = fs::path(QFile::encodeName(path).toStdString());
+        if (fs::exists(base)) {
+            return path;
+        }
         int serial = 0;
         for (int a = 0; a < TopFolders; ++a) {
             for (int b = 0; b < MiddleFolders; ++b) {
