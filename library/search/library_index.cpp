@@ -19,7 +19,7 @@ namespace {
 // "ZlkS": tells our index from any other SQLite file.
 constexpr qint64 ApplicationId = 0x5A6C6B53;
 // Raised whenever the tables change; a file of another version is made anew.
-constexpr qint64 SchemaVersion = 1;
+constexpr qint64 SchemaVersion = 2;
 
 const char* const SchemaStatements[] = {
     "CREATE TABLE folders ("
@@ -28,6 +28,7 @@ const char* const SchemaStatements[] = {
     " path TEXT NOT NULL,"
     " hint_size INTEGER NOT NULL,"
     " hint_time INTEGER NOT NULL,"
+    " signature INTEGER NOT NULL,"
     " unreachable INTEGER NOT NULL DEFAULT 0,"
     " UNIQUE (top, path))",
     "CREATE TABLE drawings ("

@@ -28,6 +28,7 @@ struct IndexedFolder {
     qint64 id = 0;
     qint64 descriptionsSize = -1;
     qint64 descriptionsTime = 0;
+    qint64 signature = 0; ///< drawingsSignature of the drawings last written
     bool walked = false;
 };
 
@@ -60,6 +61,29 @@ QString folderSearchText(const QString& top, const QString& path)
         topName = top;
     }
     return foldForSearch(path == u"."_s ? topName : topName + u'/' + path);
+}
+
+quint64 mixed(quint64 value)
+{
+    // splitmix64's finaliser: every input bit moves every output bit.
+    value ^= value >> 30;
+    value *= 0xBF58476D1CE4E5B9ull;
+    value ^= value >> 27;
+    value *= 0x94D049BB133111EBull;
+    return value ^ (value >> 31);
+}
+
+// A value that changes when any drawing of a folder is added, removed or changes its size or
+// time, whatever the order the folder lists them in: a folder whose value is the one stored is
+// passed over without reading its drawings from the index.
+qint64 drawingsSignature(const std::vector<WalkedFile>& drawings)
+{
+    quint64 sum = drawings.size();
+    for (const WalkedFile& file : drawings) {
+        sum += mixed(qHash(file.name, 0)
+            ^ mixed(static_cast<quint64>(file.size) ^ mixed(static_cast<quint64>(file.time))));
+    }
+    return static_cast<qint64>(sum);
 }
 
 class Refresh {
@@ -114,9 +138,14 @@ private:
     {
         m_insertFolder = QSqlQuery(m_db);
         m_insertFolder.prepare(
-            u"INSERT INTO folders (top, path, hint_size, hint_time, unreachable) VALUES (?, ?, ?, ?, 0)"_s);
+            u"INSERT INTO folders (top, path, hint_size, hint_time, signature, unreachable) "
+            u"VALUES (?, ?, ?, ?, ?, 0)"_s);
         m_updateFolder = QSqlQuery(m_db);
-        m_updateFolder.prepare(u"UPDATE folders SET hint_size = ?, hint_time = ? WHERE id = ?"_s);
+        m_updateFolder.prepare(
+            u"UPDATE folders SET hint_size = ?, hint_time = ?, signature = ? WHERE id = ?"_s);
+        m_folderDrawings = QSqlQuery(m_db);
+        m_folderDrawings.setForwardOnly(true);
+        m_folderDrawings.prepare(u"SELECT id, name, size, time FROM drawings WHERE folder = ?"_s);
         m_insertDrawing = QSqlQuery(m_db);
         m_insertDrawing.prepare(u"INSERT INTO drawings (folder, name, size, time, description, folded, "
                                 u"name_length) VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
@@ -205,28 +234,30 @@ private:
     void loadTop(const QString& top)
     {
         m_folders.clear();
-        m_drawings.clear();
         QSqlQuery folders(m_db);
         folders.setForwardOnly(true);
-        folders.prepare(u"SELECT id, path, hint_size, hint_time FROM folders WHERE top = ?"_s);
+        folders.prepare(u"SELECT id, path, hint_size, hint_time, signature FROM folders WHERE top = ?"_s);
         folders.addBindValue(top);
         folders.exec();
         while (folders.next()) {
             m_folders.insert(folders.value(1).toString(),
-                {folders.value(0).toLongLong(), folders.value(2).toLongLong(),
-                    folders.value(3).toLongLong()});
+                {folders.value(0).toLongLong(), folders.value(2).toLongLong(), folders.value(3).toLongLong(),
+                    folders.value(4).toLongLong()});
         }
-        QSqlQuery drawings(m_db);
-        drawings.setForwardOnly(true);
-        drawings.prepare(u"SELECT d.id, d.folder, d.name, d.size, d.time FROM drawings d "
-                         u"JOIN folders f ON f.id = d.folder WHERE f.top = ?"_s);
-        drawings.addBindValue(top);
-        drawings.exec();
-        while (drawings.next()) {
-            m_drawings[drawings.value(1).toLongLong()].insert(drawings.value(2).toString(),
-                {drawings.value(0).toLongLong(), drawings.value(3).toLongLong(),
-                    drawings.value(4).toLongLong()});
+    }
+
+    QHash<QString, IndexedDrawing> folderDrawings(qint64 folderId)
+    {
+        QHash<QString, IndexedDrawing> drawings;
+        m_folderDrawings.bindValue(0, folderId);
+        m_folderDrawings.exec();
+        while (m_folderDrawings.next()) {
+            drawings.insert(m_folderDrawings.value(1).toString(),
+                {m_folderDrawings.value(0).toLongLong(), m_folderDrawings.value(2).toLongLong(),
+                    m_folderDrawings.value(3).toLongLong()});
         }
+        m_folderDrawings.finish();
+        return drawings;
     }
 
     void dropFolder(qint64 id)
@@ -242,35 +273,44 @@ private:
 
     void refreshFolder(const QString& top, const WalkedFolder& walked)
     {
-        bool descriptionsChanged = false;
+        const qint64 signature = drawingsSignature(walked.drawings);
         auto folder = m_folders.find(walked.path);
-        if (folder == m_folders.end()) {
+        const bool folderKnown = folder != m_folders.end();
+        const bool descriptionsChanged = !folderKnown || folder->descriptionsSize != walked.descriptionsSize
+            || folder->descriptionsTime != walked.descriptionsTime;
+        if (folderKnown && !descriptionsChanged && folder->signature == signature) {
+            folder->walked = true;
+            m_progress.filesIndexed += static_cast<qint64>(walked.drawings.size());
+            reportNow();
+            return;
+        }
+        if (!folderKnown) {
             m_insertFolder.bindValue(0, top);
             m_insertFolder.bindValue(1, walked.path);
             m_insertFolder.bindValue(2, qint64(walked.descriptionsSize));
             m_insertFolder.bindValue(3, qint64(walked.descriptionsTime));
+            m_insertFolder.bindValue(4, signature);
             if (!m_insertFolder.exec()) {
                 return;
             }
             folder = m_folders.insert(walked.path,
-                {m_insertFolder.lastInsertId().toLongLong(), walked.descriptionsSize,
-                    walked.descriptionsTime});
-            descriptionsChanged = true;
-            noteWrite();
-        } else if (folder->descriptionsSize != walked.descriptionsSize
-            || folder->descriptionsTime != walked.descriptionsTime) {
+                {m_insertFolder.lastInsertId().toLongLong(), walked.descriptionsSize, walked.descriptionsTime,
+                    signature});
+        } else {
             m_updateFolder.bindValue(0, qint64(walked.descriptionsSize));
             m_updateFolder.bindValue(1, qint64(walked.descriptionsTime));
-            m_updateFolder.bindValue(2, folder->id);
+            m_updateFolder.bindValue(2, signature);
+            m_updateFolder.bindValue(3, folder->id);
             m_updateFolder.exec();
             folder->descriptionsSize = walked.descriptionsSize;
             folder->descriptionsTime = walked.descriptionsTime;
-            descriptionsChanged = true;
-            noteWrite();
+            folder->signature = signature;
         }
+        noteWrite();
         folder->walked = true;
         const qint64 folderId = folder->id;
-        QHash<QString, IndexedDrawing>& indexed = m_drawings[folderId];
+        QHash<QString, IndexedDrawing> indexed
+            = folderKnown ? folderDrawings(folderId) : QHash<QString, IndexedDrawing>();
 
         bool descriptionsRead = false;
         QHash<QString, QString> descriptions;
@@ -327,6 +367,12 @@ private:
                 noteWrite();
             }
         }
+        reportNow();
+    }
+
+    // Reports the count when it has moved on by a step since the last report.
+    void reportNow()
+    {
         if (m_progress.filesIndexed - m_reported >= ProgressStep) {
             m_reported = m_progress.filesIndexed;
             report();
@@ -339,9 +385,9 @@ private:
     qint64 m_pending = 0;
     qint64 m_reported = 0;
     QHash<QString, IndexedFolder> m_folders;
-    QHash<qint64, QHash<QString, IndexedDrawing>> m_drawings;
     QSqlQuery m_insertFolder;
     QSqlQuery m_updateFolder;
+    QSqlQuery m_folderDrawings;
     QSqlQuery m_insertDrawing;
     QSqlQuery m_updateDrawing;
     QSqlQuery m_deleteDrawing;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 
+#include "library/search/file_size_and_time.h"
 #include "platform/text/file_names.h"
 
 namespace zelkova {
@@ -55,11 +56,6 @@ bool endsWithExtension(const fs::path::string_type& name, const fs::path::string
         }
     }
     return true;
-}
-
-std::int64_t timeOf(const fs::file_time_type& time)
-{
-    return static_cast<std::int64_t>(time.time_since_epoch().count());
 }
 
 } // namespace
@@ -142,19 +138,16 @@ bool walkLibraryFolders(const QString& top, const QString& extension, const QStr
             if (target.type() != fs::file_type::regular) {
                 continue;
             }
-            std::error_code sizeError;
-            std::error_code timeError;
-            const auto size = static_cast<std::int64_t>(entry.file_size(sizeError));
-            const std::int64_t time = timeOf(entry.last_write_time(timeError));
-            if (sizeError || timeError) {
+            FileSizeAndTime stamp;
+            if (!fileSizeAndTimeOf(entry, stamp)) {
                 continue;
             }
             if (drawing) {
-                found.drawings.push_back({nameOf(fileName), size, time});
+                found.drawings.push_back({nameOf(fileName), stamp.size, stamp.time});
             } else {
                 found.hasDescriptions = true;
-                found.descriptionsSize = size;
-                found.descriptionsTime = time;
+                found.descriptionsSize = stamp.size;
+                found.descriptionsTime = stamp.time;
             }
         }
         if (!found.drawings.empty()) {
