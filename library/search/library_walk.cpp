@@ -1,5 +1,6 @@
 #include "library/search/library_walk.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -10,7 +11,7 @@
 
 #include <QDir>
 
-#include "library/search/file_size_and_time.h"
+#include "library/search/folder_listing.h"
 #include "platform/text/file_names.h"
 
 namespace zelkova {
@@ -30,14 +31,17 @@ fs::path pathOf(const QString& name)
     }
 }
 
-QString nameOf(const fs::path& path)
+[[maybe_unused]] QString nameOf(const std::string& native)
 {
-    if constexpr (std::is_same_v<fs::path::value_type, char>) {
-        const std::string native = path.string();
-        return fileNameFromNative(QByteArrayView(native.data(), static_cast<qsizetype>(native.size())));
-    } else {
-        return QString::fromStdWString(path.wstring());
-    }
+    const QByteArrayView bytes(native.data(), static_cast<qsizetype>(native.size()));
+    // Most names are plain ASCII, which needs no decoding.
+    const bool ascii = std::all_of(native.begin(), native.end(), [](char c) { return c > 0 && c < 0x7F; });
+    return ascii ? QString::fromLatin1(bytes) : fileNameFromNative(bytes);
+}
+
+[[maybe_unused]] QString nameOf(const std::wstring& native)
+{
+    return QString::fromStdWString(native);
 }
 
 bool endsWithExtension(const fs::path::string_type& name, const fs::path::string_type& extension)
@@ -93,10 +97,10 @@ bool walkLibraryFolders(const QString& top, const QString& extension, const QStr
         topWithSeparator += separator;
     }
     struct Pending {
-        fs::path folder;
+        NativeName folder;
         QString relative;
     };
-    std::vector<Pending> pending {{pathOf(top), QString()}};
+    std::vector<Pending> pending {{pathOf(top).native(), QString()}};
     bool topListed = false;
     while (!pending.empty()) {
         if (stop && stop->load(std::memory_order_relaxed)) {
@@ -104,51 +108,31 @@ bool walkLibraryFolders(const QString& top, const QString& extension, const QStr
         }
         Pending current = std::move(pending.back());
         pending.pop_back();
-        std::error_code error;
-        fs::directory_iterator it(current.folder, fs::directory_options::skip_permission_denied, error);
-        if (error) {
+        WalkedFolder found;
+        const bool listed = listFolder(
+            current.folder,
+            [&](const NativeName& name) {
+                return endsWithExtension(name, wantedExtension) || name == descriptionName;
+            },
+            [&](ListedEntry&& entry) {
+                if (entry.kind == ListedEntry::Kind::Folder) {
+                    const QString name = nameOf(entry.name);
+                    pending.push_back(
+                        {current.folder + NativeName(1, fs::path::preferred_separator) + entry.name,
+                            current.relative.isEmpty() ? name : current.relative + separator + name});
+                } else if (entry.name == descriptionName) {
+                    found.hasDescriptions = true;
+                    found.descriptionsSize = entry.size;
+                    found.descriptionsTime = entry.time;
+                } else {
+                    found.drawings.push_back({nameOf(entry.name), entry.size, entry.time});
+                }
+            });
+        if (!listed) {
             continue;
         }
         if (current.relative.isEmpty()) {
             topListed = true;
-        }
-        WalkedFolder found;
-        for (; it != fs::directory_iterator(); it.increment(error)) {
-            if (error) {
-                break;
-            }
-            const fs::directory_entry& entry = *it;
-            const fs::path fileName = entry.path().filename();
-            const fs::path::string_type& name = fileName.native();
-            std::error_code typeError;
-            const fs::file_status own = entry.symlink_status(typeError);
-            if (own.type() == fs::file_type::directory) {
-                const QString relative = current.relative.isEmpty()
-                    ? nameOf(fileName)
-                    : current.relative + separator + nameOf(fileName);
-                pending.push_back({entry.path(), relative});
-                continue;
-            }
-            const bool drawing = endsWithExtension(name, wantedExtension);
-            if (!drawing && name != descriptionName) {
-                continue;
-            }
-            const fs::file_status target
-                = own.type() == fs::file_type::symlink ? entry.status(typeError) : own;
-            if (target.type() != fs::file_type::regular) {
-                continue;
-            }
-            FileSizeAndTime stamp;
-            if (!fileSizeAndTimeOf(entry, stamp)) {
-                continue;
-            }
-            if (drawing) {
-                found.drawings.push_back({nameOf(fileName), stamp.size, stamp.time});
-            } else {
-                found.hasDescriptions = true;
-                found.descriptionsSize = stamp.size;
-                found.descriptionsTime = stamp.time;
-            }
         }
         if (!found.drawings.empty()) {
             found.path = current.relative.isEmpty() ? u"."_s : current.relative;
