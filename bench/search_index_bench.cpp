@@ -12,10 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/search_tree.h"
 #include "library/search/library_index.h"
 #include "library/search/library_refresh.h"
 #include "library/search/search_folding.h"
@@ -25,21 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Qt::Literals::StringLiterals;
 
-constexpr int TopFolders = 20;
-constexpr int MiddleFolders = 10;
-constexpr int LeafFolders = 100; ///< 20 x 10 x 100 = 20,000 leaves, 20,220 folders in all
-constexpr int DrawingsPerLeaf = 5; ///< 100,000 drawings
-
-const char* const Kinds[] = {"仕切バルブ", "ポンプ", "フランジ", "ボルト", "ナット", "gate valve", "elbow"};
-
-// The folder of the tree and the index: a temporary one, or the one ZELKOVA_BENCH_WORK names,
-// where a tree made before is used again.
 const QString& workPath()
 {
-    static QTemporaryDir temporary;
-    static const QString path = qEnvironmentVariableIsSet("ZELKOVA_BENCH_WORK")
-        ? qEnvironmentVariable("ZELKOVA_BENCH_WORK")
-        : temporary.path();
+    static const QString path = zelkova::bench::benchWorkPath(u"index"_s);
     return path;
 }
 
@@ -48,33 +36,11 @@ QString indexPath()
     return workPath() + u"/index.sqlite"_s;
 }
 
-// The large tree, made once: 20,220 folders, 100,000 drawings and 20,000 description files.
 const QString& largeTree()
 {
     static const QString root = [] {
         const QString path = workPath() + u"/tree"_s;
-        const fs::path base = fs::path(QFile::encodeName(path).toStdString());
-        if (fs::exists(base)) {
-            return path;
-        }
-        int serial = 0;
-        for (int a = 0; a < TopFolders; ++a) {
-            for (int b = 0; b < MiddleFolders; ++b) {
-                for (int c = 0; c < LeafFolders; ++c) {
-                    const fs::path leaf = base / ("group" + std::to_string(a)) / ("set" + std::to_string(b))
-                        / ("parts" + std::to_string(c));
-                    fs::create_directories(leaf);
-                    std::ofstream hint(leaf / "ZelkovaHint.txt", std::ios::binary);
-                    hint << "\xEF\xBB\xBF";
-                    for (int f = 0; f < DrawingsPerLeaf; ++f, ++serial) {
-                        const std::string name = "P" + std::to_string(serial);
-                        std::ofstream(leaf / (name + ".dwg")) << 'x';
-                        hint << name << ",\"" << Kinds[serial % std::size(Kinds)] << ' ' << (serial % 300)
-                             << "A\"\r\n";
-                    }
-                }
-            }
-        }
+        zelkova::bench::makeSearchTree(path, {});
         return path;
     }();
     return root;

@@ -3,7 +3,6 @@
 // shared test drawings (plain files without them), in a generated tree of 20,220 folders.
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,10 +11,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/search_tree.h"
 #include "browser/search/search_window.h"
 #include "dwgpreview/dwg_cell_picture.h"
 #include "library/search/library_index.h"
@@ -25,20 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Qt::Literals::StringLiterals;
 
-constexpr int TopFolders = 20;
-constexpr int MiddleFolders = 10;
-constexpr int LeafFolders = 100;
-constexpr int DrawingsPerLeaf = 5;
-constexpr QSize CellSize { 43, 43 };
-
-const char* const Kinds[] = { "仕切バルブ", "ポンプ", "フランジ", "ボルト", "ナット", "gate valve", "elbow" };
+constexpr QSize CellSize {43, 43};
 
 const QString& workPath()
 {
-    static QTemporaryDir temporary;
-    static const QString path = qEnvironmentVariableIsSet("ZELKOVA_BENCH_WORK")
-        ? qEnvironmentVariable("ZELKOVA_BENCH_WORK") + u"/window"_s
-        : temporary.path();
+    static const QString path = zelkova::bench::benchWorkPath(u"window"_s);
     return path;
 }
 
@@ -59,35 +49,7 @@ const QString& largeTree()
 {
     static const QString root = [] {
         const QString path = workPath() + u"/tree"_s;
-        const fs::path base = fs::path(QFile::encodeName(path).toStdString());
-        if (fs::exists(base)) {
-            return path;
-        }
-        const std::vector<fs::path> sources = sharedDrawings();
-        int serial = 0;
-        for (int a = 0; a < TopFolders; ++a) {
-            for (int b = 0; b < MiddleFolders; ++b) {
-                for (int c = 0; c < LeafFolders; ++c) {
-                    const fs::path leaf = base / ("group" + std::to_string(a)) / ("set" + std::to_string(b))
-                        / ("parts" + std::to_string(c));
-                    fs::create_directories(leaf);
-                    std::ofstream hint(leaf / "ZelkovaHint.txt", std::ios::binary);
-                    hint << "\xEF\xBB\xBF";
-                    for (int f = 0; f < DrawingsPerLeaf; ++f, ++serial) {
-                        const std::string name = "P" + std::to_string(serial);
-                        std::error_code error;
-                        if (sources.empty()) {
-                            std::ofstream(leaf / (name + ".dwg")) << 'x';
-                        } else {
-                            fs::create_hard_link(sources[static_cast<std::size_t>(serial) % sources.size()],
-                                leaf / (name + ".dwg"), error);
-                        }
-                        hint << name << ",\"" << Kinds[serial % std::size(Kinds)] << ' ' << (serial % 300)
-                             << "A\"\r\n";
-                    }
-                }
-            }
-        }
+        zelkova::bench::makeSearchTree(path, sharedDrawings());
         return path;
     }();
     return root;
@@ -98,10 +60,11 @@ void BM_KeystrokeToPicturesOnScreen(benchmark::State& state, const QString& firs
 {
     QDir().mkpath(workPath());
     zelkova::SearchWindow window(
-        workPath(), [](const QString& path) { return zelkova::DrawDwgImage(path, CellSize, 0, true); }, CellSize);
+        workPath(), [](const QString& path) { return zelkova::DrawDwgImage(path, CellSize, 0, true); },
+        CellSize);
     bool indexed = false;
     QObject::connect(&window, &zelkova::SearchWindow::refreshFinished, [&indexed] { indexed = true; });
-    window.showAndRefresh({ largeTree() });
+    window.showAndRefresh({largeTree()});
     while (!indexed) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
