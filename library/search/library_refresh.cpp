@@ -86,6 +86,39 @@ qint64 drawingsSignature(const std::vector<WalkedFile>& drawings)
     return static_cast<qint64>(sum);
 }
 
+// The name of placeholder k of a statement prepared by prepareNamed.
+const QString& placeholderName(int k)
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (int i = 0; i < 8; ++i) {
+            list.append(u":p"_s + QString::number(i));
+        }
+        return list;
+    }();
+    return names[k];
+}
+
+// Prepares sql with each "?" made a named placeholder: Qt binds a value by its position through
+// a name it makes anew on every call, which costs more than SQLite's own work on an insert.
+void prepareNamed(QSqlQuery& query, QString sql)
+{
+    int k = 0;
+    for (qsizetype at = sql.indexOf(u'?'); at >= 0; at = sql.indexOf(u'?', at)) {
+        sql.replace(at, 1, placeholderName(k++));
+    }
+    query.prepare(sql);
+}
+
+// Binds values to the placeholders of a statement prepared by prepareNamed, in order.
+void bindAll(QSqlQuery& query, std::initializer_list<QVariant> values)
+{
+    int k = 0;
+    for (const QVariant& value : values) {
+        query.bindValue(placeholderName(k++), value);
+    }
+}
+
 class Refresh {
 public:
     Refresh(LibraryIndex& index, const RefreshOptions& options)
@@ -137,27 +170,29 @@ private:
     void prepareStatements()
     {
         m_insertFolder = QSqlQuery(m_db);
-        m_insertFolder.prepare(
+        prepareNamed(m_insertFolder,
             u"INSERT INTO folders (top, path, hint_size, hint_time, signature, unreachable) "
             u"VALUES (?, ?, ?, ?, ?, 0)"_s);
         m_updateFolder = QSqlQuery(m_db);
-        m_updateFolder.prepare(
-            u"UPDATE folders SET hint_size = ?, hint_time = ?, signature = ? WHERE id = ?"_s);
+        prepareNamed(
+            m_updateFolder, u"UPDATE folders SET hint_size = ?, hint_time = ?, signature = ? WHERE id = ?"_s);
         m_folderDrawings = QSqlQuery(m_db);
         m_folderDrawings.setForwardOnly(true);
-        m_folderDrawings.prepare(u"SELECT id, name, size, time FROM drawings WHERE folder = ?"_s);
+        prepareNamed(m_folderDrawings, u"SELECT id, name, size, time FROM drawings WHERE folder = ?"_s);
         m_insertDrawing = QSqlQuery(m_db);
-        m_insertDrawing.prepare(u"INSERT INTO drawings (folder, name, size, time, description, folded, "
-                                u"name_length) VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
+        prepareNamed(m_insertDrawing,
+            u"INSERT INTO drawings (folder, name, size, time, description, folded, "
+            u"name_length) VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
         m_updateDrawing = QSqlQuery(m_db);
-        m_updateDrawing.prepare(u"UPDATE drawings SET size = ?, time = ?, description = ?, folded = ?, "
-                                u"name_length = ? WHERE id = ?"_s);
+        prepareNamed(m_updateDrawing,
+            u"UPDATE drawings SET size = ?, time = ?, description = ?, folded = ?, "
+            u"name_length = ? WHERE id = ?"_s);
         m_deleteDrawing = QSqlQuery(m_db);
-        m_deleteDrawing.prepare(u"DELETE FROM drawings WHERE id = ?"_s);
+        prepareNamed(m_deleteDrawing, u"DELETE FROM drawings WHERE id = ?"_s);
         m_deleteFolder = QSqlQuery(m_db);
-        m_deleteFolder.prepare(u"DELETE FROM folders WHERE id = ?"_s);
+        prepareNamed(m_deleteFolder, u"DELETE FROM folders WHERE id = ?"_s);
         m_deleteFolderDrawings = QSqlQuery(m_db);
-        m_deleteFolderDrawings.prepare(u"DELETE FROM drawings WHERE folder = ?"_s);
+        prepareNamed(m_deleteFolderDrawings, u"DELETE FROM drawings WHERE folder = ?"_s);
     }
 
     void dropUnregistered(const QStringList& topFolders)
@@ -249,7 +284,7 @@ private:
     QHash<QString, IndexedDrawing> folderDrawings(qint64 folderId)
     {
         QHash<QString, IndexedDrawing> drawings;
-        m_folderDrawings.bindValue(0, folderId);
+        bindAll(m_folderDrawings, {folderId});
         m_folderDrawings.exec();
         while (m_folderDrawings.next()) {
             drawings.insert(m_folderDrawings.value(1).toString(),
@@ -262,11 +297,11 @@ private:
 
     void dropFolder(qint64 id)
     {
-        m_deleteFolderDrawings.bindValue(0, id);
+        bindAll(m_deleteFolderDrawings, {id});
         m_deleteFolderDrawings.exec();
         const auto removed = m_deleteFolderDrawings.numRowsAffected();
         m_progress.filesRemoved += removed;
-        m_deleteFolder.bindValue(0, id);
+        bindAll(m_deleteFolder, {id});
         m_deleteFolder.exec();
         noteWrite(removed + 1);
     }
@@ -285,11 +320,9 @@ private:
             return;
         }
         if (!folderKnown) {
-            m_insertFolder.bindValue(0, top);
-            m_insertFolder.bindValue(1, walked.path);
-            m_insertFolder.bindValue(2, qint64(walked.descriptionsSize));
-            m_insertFolder.bindValue(3, qint64(walked.descriptionsTime));
-            m_insertFolder.bindValue(4, signature);
+            bindAll(m_insertFolder,
+                {top, walked.path, qint64(walked.descriptionsSize), qint64(walked.descriptionsTime),
+                    signature});
             if (!m_insertFolder.exec()) {
                 return;
             }
@@ -297,10 +330,8 @@ private:
                 {m_insertFolder.lastInsertId().toLongLong(), walked.descriptionsSize, walked.descriptionsTime,
                     signature});
         } else {
-            m_updateFolder.bindValue(0, qint64(walked.descriptionsSize));
-            m_updateFolder.bindValue(1, qint64(walked.descriptionsTime));
-            m_updateFolder.bindValue(2, signature);
-            m_updateFolder.bindValue(3, folder->id);
+            bindAll(m_updateFolder,
+                {qint64(walked.descriptionsSize), qint64(walked.descriptionsTime), signature, folder->id});
             m_updateFolder.exec();
             folder->descriptionsSize = walked.descriptionsSize;
             folder->descriptionsTime = walked.descriptionsTime;
@@ -339,21 +370,14 @@ private:
             const QString description = descriptionOfFile(descriptions, file.name);
             const FoldedDrawing folded = foldedDrawing(file.name, folderText, description);
             if (known == indexed.end()) {
-                m_insertDrawing.bindValue(0, folderId);
-                m_insertDrawing.bindValue(1, file.name);
-                m_insertDrawing.bindValue(2, qint64(file.size));
-                m_insertDrawing.bindValue(3, qint64(file.time));
-                m_insertDrawing.bindValue(4, description);
-                m_insertDrawing.bindValue(5, folded.text);
-                m_insertDrawing.bindValue(6, folded.nameLength);
+                bindAll(m_insertDrawing,
+                    {folderId, file.name, qint64(file.size), qint64(file.time), description, folded.text,
+                        folded.nameLength});
                 m_insertDrawing.exec();
             } else {
-                m_updateDrawing.bindValue(0, qint64(file.size));
-                m_updateDrawing.bindValue(1, qint64(file.time));
-                m_updateDrawing.bindValue(2, description);
-                m_updateDrawing.bindValue(3, folded.text);
-                m_updateDrawing.bindValue(4, folded.nameLength);
-                m_updateDrawing.bindValue(5, known->id);
+                bindAll(m_updateDrawing,
+                    {qint64(file.size), qint64(file.time), description, folded.text, folded.nameLength,
+                        known->id});
                 m_updateDrawing.exec();
             }
             ++m_progress.filesWritten;
@@ -361,7 +385,7 @@ private:
         }
         for (auto it = indexed.cbegin(); it != indexed.cend(); ++it) {
             if (!it->walked) {
-                m_deleteDrawing.bindValue(0, it->id);
+                bindAll(m_deleteDrawing, {it->id});
                 m_deleteDrawing.exec();
                 ++m_progress.filesRemoved;
                 noteWrite();
