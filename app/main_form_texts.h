@@ -31,6 +31,7 @@ inline const QString BricsCADCaption = u"BricsCAD"_s;
 inline const QString IJCADCaption = u"IJCAD"_s;
 inline const QString N6Caption = u"挿入設定 ..."_s;
 inline const QString N8Caption = u"■ 説明ファイル作成、編集（メモ帳起動）"_s;
+inline const QString LibrarySearch1Caption = u"■ ライブラリ検索 ..."_s;
 inline const QString LISP1Caption = u"■ ロード LISP"_s;
 inline const QString LISP1LoadPrefix = u"■ロード "_s;
 inline const QString DWGDXF1Caption = u"■ DWG->DXF 変換 -> 表示 ..."_s;

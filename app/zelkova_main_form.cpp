@@ -36,6 +36,7 @@
 #include "app/marimo_setting_form.h"
 #include "app/program_folder.h"
 #include "app/window_fonts.h"
+#include "browser/search/search_window.h"
 #include "platform/base/screen_color.h"
 #include "platform/widgets/busy_guard.h"
 #include "platform/widgets/display_scale.h"
@@ -474,6 +475,12 @@ void TZelkovaMainForm::buildMenu()
     N6 = item(PopupMenu1, u"N6"_s, texts::N6Caption);
     separator(PopupMenu1, u"N9"_s);
     N8 = item(PopupMenu1, u"N8"_s, texts::N8Caption);
+    separator(PopupMenu1, u"N15"_s);
+    LibrarySearch1 = item(PopupMenu1, u"LibrarySearch1"_s, texts::LibrarySearch1Caption);
+    // Ctrl+F works in the window as well as in the menu.
+    LibrarySearch1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    LibrarySearch1->setShortcutContext(Qt::WindowShortcut);
+    addAction(LibrarySearch1);
     separator(PopupMenu1, u"N7"_s);
     LISP1 = item(PopupMenu1, u"LISP1"_s, texts::LISP1Caption);
     separator(PopupMenu1, u"N2"_s);
@@ -499,6 +506,7 @@ void TZelkovaMainForm::buildMenu()
     }
     connect(N6, &QAction::triggered, this, &TZelkovaMainForm::N6Click);
     connect(N8, &QAction::triggered, this, &TZelkovaMainForm::N8Click);
+    connect(LibrarySearch1, &QAction::triggered, this, &TZelkovaMainForm::LibrarySearch1Click);
     connect(LISP1, &QAction::triggered, this, &TZelkovaMainForm::LISP1Click);
     connect(DWGDXF1, &QAction::triggered, this, &TZelkovaMainForm::DWGDXF1Click);
     for (QAction* insert : {CAD2, CAD3, CAD4}) {
@@ -663,6 +671,52 @@ void TZelkovaMainForm::keepAnswering(bool always)
         QCoreApplication::processEvents();
         m_sinceEvents.restart();
     }
+}
+
+void TZelkovaMainForm::LibrarySearch1Click()
+{
+    if (m_searchWindow == nullptr) {
+        m_searchWindow = new SearchWindow(
+            m_programFolder,
+            [this](const QString& path) {
+                return cellPictureForFile(path, m_cellSize, ScreenColor(0), g_ClipFlag);
+            },
+            m_cellSize, this);
+        connect(m_searchWindow, &SearchWindow::drawingChosen, this, &TZelkovaMainForm::showSearchHit);
+    }
+    QStringList topFolders;
+    for (int i = 0; i < ComboBox1->count(); ++i) {
+        topFolders.append(ComboBox1->itemText(i));
+    }
+    m_searchWindow->showAndRefresh(topFolders);
+}
+
+void TZelkovaMainForm::showSearchHit(const SearchHit& hit)
+{
+    // The lists are changed as the user would change them, so that each runs its usual handler;
+    // a list already showing the wanted item is not scanned again.
+    const int top = ComboBox1->findText(hit.topFolder, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (top < 0) {
+        return;
+    }
+    if (ComboBox1->currentIndex() != top || ComboBox2->findText(hit.subFolder, Qt::MatchExactly) < 0) {
+        ComboBox1->setCurrentIndex(top);
+        ComboBox1Change();
+    }
+    const int sub = ComboBox2->findText(hit.subFolder, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (sub < 0) {
+        return;
+    }
+    if (ComboBox2->currentIndex() != sub || ComboBox3->findText(hit.name, Qt::MatchExactly) < 0) {
+        ComboBox2->setCurrentIndex(sub);
+        ComboBox2Change();
+    }
+    const int file = ComboBox3->findText(hit.name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (file < 0) {
+        return;
+    }
+    ComboBox3->setCurrentIndex(file);
+    ComboBox3Change();
 }
 
 void TZelkovaMainForm::SetDwgImage(const QString& fileName, DwgCellImage* image)

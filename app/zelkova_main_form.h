@@ -29,6 +29,8 @@ namespace zelkova {
 
 class CadInserter;
 class DwgConversion;
+class SearchWindow;
+struct SearchHit;
 class TMarimoSettingForm;
 class TMarimoZoomerForm;
 
@@ -171,6 +173,7 @@ public:
     QAction* IJCAD1 = nullptr;
     QAction* N6 = nullptr;
     QAction* N8 = nullptr;
+    QAction* LibrarySearch1 = nullptr;
     QAction* LISP1 = nullptr;
     QAction* DWGDXF1 = nullptr;
     QAction* CAD2 = nullptr;
@@ -212,6 +215,10 @@ public slots:
     // Description hints.
     void Image1MouseMove(QObject* sender);
     void N8Click();
+    // Search of the whole library: opens the search window, and brings the window to the folder,
+    // page and cell of a drawing chosen there.
+    void LibrarySearch1Click();
+    void showSearchHit(const SearchHit& hit);
     // Window size and version.
     void WidthWidth11Click(QObject* sender);
     void N5Click();
@@ -296,6 +303,7 @@ private:
     std::unique_ptr<DwgConversion> m_dwgConversion;
     TMarimoZoomerForm* m_zoomerForm = nullptr;
     TMarimoSettingForm* m_settingForm = nullptr;
+    SearchWindow* m_searchWindow = nullptr;
 };
 
 } // namespace zelkova
