@@ -155,6 +155,12 @@ void TZelkovaMainForm::buildMenu()
     N6 = item(PopupMenu1, u"N6"_s, texts::N6Caption);
     separator(PopupMenu1, u"N9"_s);
     N8 = item(PopupMenu1, u"N8"_s, texts::N8Caption);
+    separator(PopupMenu1, u"N15"_s);
+    LibrarySearch1 = item(PopupMenu1, u"LibrarySearch1"_s, texts::LibrarySearch1Caption);
+    // Ctrl+F works in the window as well as in the menu.
+    LibrarySearch1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    LibrarySearch1->setShortcutContext(Qt::WindowShortcut);
+    addAction(LibrarySearch1);
     separator(PopupMenu1, u"N7"_s);
     LISP1 = item(PopupMenu1, u"LISP1"_s, texts::LISP1Caption);
     separator(PopupMenu1, u"N2"_s);
@@ -180,6 +186,7 @@ void TZelkovaMainForm::buildMenu()
     }
     connect(N6, &QAction::triggered, this, &TZelkovaMainForm::N6Click);
     connect(N8, &QAction::triggered, this, &TZelkovaMainForm::N8Click);
+    connect(LibrarySearch1, &QAction::triggered, this, &TZelkovaMainForm::LibrarySearch1Click);
     connect(LISP1, &QAction::triggered, this, &TZelkovaMainForm::LISP1Click);
     connect(DWGDXF1, &QAction::triggered, this, &TZelkovaMainForm::DWGDXF1Click);
     // Each insertion item inserts the kind its name gives.

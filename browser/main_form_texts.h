@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "library/library_file_names.h"
+
 // The fixed texts of the main window and the splash window.
 namespace zelkova::texts {
 
@@ -30,6 +32,7 @@ inline const QString BricsCADCaption = u"BricsCAD"_s;
 inline const QString IJCADCaption = u"IJCAD"_s;
 inline const QString N6Caption = u"挿入設定 ..."_s;
 inline const QString N8Caption = u"■ 説明ファイル作成、編集（メモ帳起動）"_s;
+inline const QString LibrarySearch1Caption = u"■ ライブラリ検索 ..."_s;
 inline const QString LISP1Caption = u"■ ロード LISP"_s;
 inline const QString LISP1LoadPrefix = u"■ロード "_s;
 inline const QString DWGDXF1Caption = u"■ DWG->DXF 変換 -> 表示 ..."_s;
@@ -58,10 +61,6 @@ inline const QString SettingsNotWritten = u"設定を保存できません。"_s
 inline const QString NamesLeftOut
     = u"説明ファイルに書けない名前 (改行や文字でないバイトを含む) のファイル %1 個を除きました。"_s;
 inline const QString SkeletonQuestion = u"説明ファイル ZelkovaHint.txt のたたき台を作成しますか？"_s;
-
-inline const QString TopDirsFileName = u"ZelkovaTopDirs.txt"_s;
-inline const QString HintFileName = u"ZelkovaHint.txt"_s;
-inline const QString DwgExtension = u".dwg"_s;
 
 // Settings defaults.
 inline const QString DefaultLspName = u"PRUNEZQ508.lsp"_s;

@@ -37,6 +37,8 @@ namespace zelkova {
 class CadInserter;
 class DwgConversion;
 class RunMark;
+class SearchWindow;
+struct SearchHit;
 class TMarimoSettingForm;
 class TMarimoZoomerForm;
 
@@ -131,6 +133,7 @@ public:
     QAction* IJCAD1 = nullptr;
     QAction* N6 = nullptr;
     QAction* N8 = nullptr;
+    QAction* LibrarySearch1 = nullptr;
     QAction* LISP1 = nullptr;
     QAction* DWGDXF1 = nullptr;
     QAction* CAD2 = nullptr;
@@ -172,6 +175,10 @@ public slots:
     // Description hints: the pointer moved on the cell of index cell (0 to 29).
     void Image1MouseMove(int cell);
     void N8Click();
+    // Search of the whole library: opens the search window, and brings the window to the folder,
+    // page and cell of a drawing chosen there.
+    void LibrarySearch1Click();
+    void showSearchHit(const SearchHit& hit);
     // Window size (the change in width and height) and version.
     void WidthWidth11Click(QSize change);
     void N5Click();
@@ -286,6 +293,7 @@ private:
     int m_skippedFolders = 0; ///< folders the last top-folder scan could not read
     // The box whose list is too wide for the screen to its right, moved left by WMApp.
     QPointer<QComboBox> m_wideDropDown;
+    SearchWindow* m_searchWindow = nullptr;
 };
 
 } // namespace zelkova

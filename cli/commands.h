@@ -9,5 +9,6 @@ namespace zelkova::cli {
 int runInfo(const QStringList& args);
 int runRender(const QStringList& args);
 int runPreview(const QStringList& args);
+int runSearch(const QStringList& args);
 
 } // namespace zelkova::cli

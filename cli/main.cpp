@@ -21,6 +21,9 @@ Commands:
       Load a DXF file as the viewer does and draw it into a PNG picture.
   preview FILE.dwg -o OUT.png [--cell WxH] [--no-clip]
       Write the preview picture stored in a DWG file, or the grid cell made from it.
+  search WORDS...
+      Print the paths of the drawings whose name, folder or description holds every word,
+      best matches first, from the library's search index (refreshed first).
 
 Options:
   -h, --help       Show this help.
@@ -37,6 +40,7 @@ constexpr Command Commands[] = {
     {"info", zelkova::cli::runInfo, false},
     {"render", zelkova::cli::runRender, true},
     {"preview", zelkova::cli::runPreview, true},
+    {"search", zelkova::cli::runSearch, false},
 };
 
 // The arguments after the command name. On systems whose file names are bytes, each argument

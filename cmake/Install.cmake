@@ -58,5 +58,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZELKOVA_DEB_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-noto-cjk)
+# The search index reads and writes SQLite through Qt Sql, whose driver is a plug-in: no
+# library the programs link names it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, libqt6sql6-sqlite")
 include(CPack)

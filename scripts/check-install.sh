@@ -162,7 +162,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 depends_names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | sed '/^$/d' | sort -u)
 needs() { grep -qx "$1" <<<"$depends_names"; }
-for name in fonts-noto-cjk libqt6core6 libqt6gui6 libqt6widgets6; do
+for name in fonts-noto-cjk libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite; do
     needs "$name" || fail "Depends does not name $name"
 done
 # Every library the programs link comes from a package that Depends names.

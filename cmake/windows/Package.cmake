@@ -8,10 +8,12 @@ set_target_properties(zelkova PROPERTIES WIN32_EXECUTABLE ON)
 # Qt's libraries beside the programs, the platform plugin in platforms/ below them (Qt looks in
 # the program's folder), and the compiler's runtime.
 install(FILES
-    $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+    $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> $<TARGET_FILE:Qt6::Sql>
     ${ZELKOVA_MINGW_RUNTIME_DLLS}
     DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
+# The search index's store.
+install(FILES $<TARGET_FILE:Qt6::QSQLiteDriverPlugin> DESTINATION ${CMAKE_INSTALL_BINDIR}/sqldrivers)
 
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME Zelkova)

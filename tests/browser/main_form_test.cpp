@@ -748,8 +748,9 @@ private slots:
         }
         QCOMPARE(names,
             (QStringList {u"N10"_s, u"N13"_s, u"ODAFileConverter1"_s, u"ODAFileConverter2"_s, u"N1"_s,
-                u"CAD1"_s, u"N6"_s, u"N9"_s, u"N8"_s, u"N7"_s, u"LISP1"_s, u"N2"_s, u"DWGDXF1"_s, u"N3"_s,
-                u"CAD2"_s, u"CAD3"_s, u"CAD4"_s, u"N4"_s, u"N14"_s, u"N5"_s}));
+                u"CAD1"_s, u"N6"_s, u"N9"_s, u"N8"_s, u"N15"_s, u"LibrarySearch1"_s, u"N7"_s, u"LISP1"_s,
+                u"N2"_s, u"DWGDXF1"_s, u"N3"_s, u"CAD2"_s, u"CAD3"_s, u"CAD4"_s, u"N4"_s, u"N14"_s,
+                u"N5"_s}));
         QCOMPARE(form.CAD1->actions().size(), 3);
         QVERIFY(form.ODAFileConverter2->isCheckable());
     }

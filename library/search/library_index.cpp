@@ -1,0 +1,211 @@
+#include "library/search/library_index.h"
+
+#include <atomic>
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "library/library_rules.h"
+
+namespace zelkova {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// "ZlkS": tells our index from any other SQLite file.
+constexpr qint64 ApplicationId = 0x5A6C6B53;
+// Raised whenever the tables change; a file of another version is made anew.
+constexpr qint64 SchemaVersion = 2;
+
+const char* const SchemaStatements[] = {
+    "CREATE TABLE folders ("
+    " id INTEGER PRIMARY KEY,"
+    " top TEXT NOT NULL,"
+    " path TEXT NOT NULL,"
+    " hint_size INTEGER NOT NULL,"
+    " hint_time INTEGER NOT NULL,"
+    " signature INTEGER NOT NULL,"
+    " unreachable INTEGER NOT NULL DEFAULT 0,"
+    " UNIQUE (top, path))",
+    "CREATE TABLE drawings ("
+    " id INTEGER PRIMARY KEY,"
+    " folder INTEGER NOT NULL,"
+    " name TEXT NOT NULL,"
+    " size INTEGER NOT NULL,"
+    " time INTEGER NOT NULL,"
+    " description TEXT,"
+    " folded TEXT NOT NULL,"
+    " name_length INTEGER NOT NULL,"
+    " UNIQUE (folder, name))",
+};
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter {0};
+    return u"zelkova-index-"_s + QString::number(counter.fetch_add(1));
+}
+
+QVariant pragmaValue(QSqlDatabase& database, const QString& pragma)
+{
+    QSqlQuery query(database);
+    if (!query.exec(u"PRAGMA "_s + pragma) || !query.next()) {
+        return {};
+    }
+    return query.value(0);
+}
+
+bool isIntactIndex(QSqlDatabase& database)
+{
+    return pragmaValue(database, u"application_id"_s).toLongLong() == ApplicationId
+        && pragmaValue(database, u"user_version"_s).toLongLong() == SchemaVersion
+        && pragmaValue(database, u"quick_check"_s).toString() == u"ok"_s;
+}
+
+bool createSchema(QSqlDatabase& database)
+{
+    QSqlQuery query(database);
+    if (!database.transaction()) {
+        return false;
+    }
+    for (const char* statement : SchemaStatements) {
+        if (!query.exec(QString::fromLatin1(statement))) {
+            database.rollback();
+            return false;
+        }
+    }
+    const bool marked = query.exec(u"PRAGMA application_id = "_s + QString::number(ApplicationId))
+        && query.exec(u"PRAGMA user_version = "_s + QString::number(SchemaVersion));
+    if (!marked) {
+        database.rollback();
+        return false;
+    }
+    return database.commit();
+}
+
+void removeIndexFiles(const QString& path)
+{
+    for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s, u"-journal"_s}) {
+        QFile::remove(path + suffix);
+    }
+}
+
+} // namespace
+
+QString SearchHit::filePath() const
+{
+    return filePathOf(topFolder, subFolder, name, QDir::separator());
+}
+
+LibraryIndex::LibraryIndex(const QString& path, Access access)
+    : m_connectionName(nextConnectionName())
+{
+    if (access == Access::ReadOnly) {
+        m_open = QFile::exists(path) && openFile(path, true) && isIntactIndex(m_database);
+        if (!m_open) {
+            close();
+        }
+        return;
+    }
+    const bool existed = QFile::exists(path);
+    if (existed && openFile(path, false) && isIntactIndex(m_database)) {
+        m_open = true;
+        return;
+    }
+    close();
+    if (existed) {
+        removeIndexFiles(path);
+        m_rebuilt = true;
+    }
+    m_open = openFile(path, false) && createSchema(m_database);
+    if (!m_open) {
+        close();
+    }
+}
+
+LibraryIndex::~LibraryIndex()
+{
+    close();
+}
+
+bool LibraryIndex::openFile(const QString& path, bool readOnly)
+{
+    m_database = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connectionName);
+    m_database.setDatabaseName(path);
+    m_database.setConnectOptions(
+        readOnly ? u"QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY"_s : u"QSQLITE_BUSY_TIMEOUT=5000"_s);
+    if (!m_database.open()) {
+        return false;
+    }
+    if (!readOnly) {
+        // Write-ahead logging lets the window read while the refresh writes.
+        QSqlQuery query(m_database);
+        query.exec(u"PRAGMA journal_mode = WAL"_s);
+        query.exec(u"PRAGMA synchronous = NORMAL"_s);
+    }
+    return true;
+}
+
+void LibraryIndex::close()
+{
+    if (m_database.isValid()) {
+        m_database.close();
+    }
+    m_database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+std::vector<SearchHit> LibraryIndex::search(const QStringList& words, int limit) const
+{
+    std::vector<SearchHit> hits;
+    if (!m_open || words.isEmpty() || limit <= 0) {
+        return hits;
+    }
+    // Each word is a bound parameter, used once: the user's text never becomes part of the
+    // statement. p<k> is where word k first occurs in the folded text, which starts with the name.
+    QString positions;
+    QString where;
+    QString rank;
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        const QString p = u"p"_s + QString::number(k);
+        positions += u", instr(folded, :w"_s + QString::number(k) + u") AS "_s + p;
+        where += (k == 0 ? u" WHERE "_s : u" AND "_s) + p + u" > 0"_s;
+        rank += (k == 0 ? QString() : u" + "_s) + u"(CASE WHEN "_s + p + u" = 1 THEN 0 WHEN "_s + p
+            + u" <= name_length THEN 1 ELSE 2 END)"_s;
+    }
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(u"SELECT f.top, f.path, d.name, d.description, f.unreachable, "_s + rank
+        + u" AS score FROM (SELECT folder, name, description, name_length"_s + positions
+        + u" FROM drawings) d JOIN folders f ON f.id = d.folder"_s + where
+        + u" ORDER BY score, d.name COLLATE NOCASE, f.top, f.path LIMIT :limit"_s);
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        query.bindValue(u":w"_s + QString::number(k), words[k]);
+    }
+    query.bindValue(u":limit"_s, limit);
+    if (!query.exec()) {
+        return hits;
+    }
+    while (query.next()) {
+        hits.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+            query.value(3).toString(), query.value(4).toBool()});
+    }
+    return hits;
+}
+
+qint64 LibraryIndex::drawingCount() const
+{
+    if (!m_open) {
+        return 0;
+    }
+    QSqlQuery query(m_database);
+    if (!query.exec(u"SELECT count(*) FROM drawings"_s) || !query.next()) {
+        return 0;
+    }
+    return query.value(0).toLongLong();
+}
+
+} // namespace zelkova

@@ -1,0 +1,232 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "browser/search/search_window.h"
+#include "browser/search/search_window_texts.h"
+#include "platform/text/text_file.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace zelkova {
+
+class SearchWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void typingNarrowsTheResults_data();
+    void typingNarrowsTheResults();
+    void resultsShowPictureNameFolderAndDescription();
+    void keyboardMovesAndChooses();
+    void doubleClickChooses();
+    void escapeClosesAndThePlaceIsKept();
+    void damagedIndexIsMadeAnew();
+
+private:
+    void write(const QString& relative, const QByteArray& bytes = "x");
+    std::unique_ptr<SearchWindow> openWindow();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_home;
+    QString m_top;
+    QStringList m_picturesAsked;
+};
+
+namespace {
+
+constexpr QSize IconSize {43, 43};
+
+// A cell picture that tells its drawing: a colour made from the path's length.
+QImage pictureFor(const QString& path)
+{
+    QImage picture(IconSize, QImage::Format_RGB32);
+    picture.fill(
+        QColor::fromRgb(static_cast<QRgb>(0xFF000000u | (static_cast<unsigned>(path.size()) * 0x010203u))));
+    return picture;
+}
+
+// Types text as a user does: plain letters key by key; anything else as an input method
+// commits it (Japanese is typed through one).
+void type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, static_cast<char>(c.unicode()));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(widget, &commit);
+        }
+    }
+}
+
+QStringList shownNames(const SearchWindow& window)
+{
+    QStringList names;
+    for (const SearchHit& hit : window.results()) {
+        names.append(hit.name);
+    }
+    return names;
+}
+
+} // namespace
+
+void SearchWindowTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_home = m_dir->filePath(u"home"_s);
+    m_top = m_dir->filePath(u"library"_s);
+    QDir().mkpath(m_home);
+    write(u"valves/GATE-01.dwg"_s);
+    write(u"valves/GATE-02.dwg"_s);
+    write(u"valves/CHECK-01.dwg"_s);
+    write(u"valves/ZelkovaHint.txt"_s,
+        "GATE-01,\"Gate valve 50A\"\r\nCHECK-01,\"\x83\x6f\x83\x8b\x83\x75\"\r\n");
+    write(u"pumps/PUMP-01.dwg"_s);
+    m_picturesAsked.clear();
+}
+
+void SearchWindowTest::cleanup()
+{
+    m_dir.reset();
+}
+
+void SearchWindowTest::write(const QString& relative, const QByteArray& bytes)
+{
+    const QString path = m_top + u'/' + relative;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+std::unique_ptr<SearchWindow> SearchWindowTest::openWindow()
+{
+    auto window = std::make_unique<SearchWindow>(
+        m_home,
+        [this](const QString& path) {
+            m_picturesAsked.append(path);
+            return pictureFor(path);
+        },
+        IconSize);
+    QSignalSpy finished(window.get(), &SearchWindow::refreshFinished);
+    window->showAndRefresh({m_top});
+    // The refresh runs on its own thread: wait for its end.
+    if (finished.isEmpty()) {
+        finished.wait(20000);
+    }
+    return window;
+}
+
+void SearchWindowTest::typingNarrowsTheResults_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("names");
+    QTest::addRow("name, best first") << u"gate"_s << QStringList {u"GATE-01.dwg"_s, u"GATE-02.dwg"_s};
+    QTest::addRow("folder") << u"pumps"_s << QStringList {u"PUMP-01.dwg"_s};
+    QTest::addRow("description, half-width kana") << u"ﾊﾞﾙﾌﾞ"_s << QStringList {u"CHECK-01.dwg"_s};
+    QTest::addRow("description, hiragana") << u"ばるぶ"_s << QStringList {u"CHECK-01.dwg"_s};
+    QTest::addRow("two words") << u"valve 50a"_s << QStringList {u"GATE-01.dwg"_s};
+    QTest::addRow("full-width") << u"ＰＵＭＰ"_s << QStringList {u"PUMP-01.dwg"_s};
+    QTest::addRow("nothing") << u"flange"_s << QStringList {};
+}
+
+void SearchWindowTest::typingNarrowsTheResults()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, names);
+    auto window = openWindow();
+    type(window->SearchEdit, typed);
+    QCOMPARE(shownNames(*window), names);
+    QCOMPARE(window->ResultList->count(), names.size());
+    QCOMPARE(window->ResultList->currentRow(), names.isEmpty() ? -1 : 0);
+    QCOMPARE(window->StatusLabel->text(), texts::SearchFound.arg(names.size()).arg(4));
+}
+
+void SearchWindowTest::resultsShowPictureNameFolderAndDescription()
+{
+    auto window = openWindow();
+    type(window->SearchEdit, u"gate-01"_s);
+    QCOMPARE(window->ResultList->count(), 1);
+    const QString path = QDir::toNativeSeparators(m_top + u"/valves/GATE-01.dwg"_s);
+    QCOMPARE(window->ResultList->item(0)->text(),
+        u"GATE-01.dwg\n"_s + QDir::toNativeSeparators(m_top + u"/valves"_s) + u"\nGate valve 50A"_s);
+    QVERIFY(m_picturesAsked.contains(path));
+    const QImage shown = window->ResultList->item(0)->icon().pixmap(IconSize).toImage();
+    QCOMPARE(shown.pixel(IconSize.width() / 2, IconSize.height() / 2), pictureFor(path).pixel(0, 0));
+}
+
+void SearchWindowTest::keyboardMovesAndChooses()
+{
+    auto window = openWindow();
+    QSignalSpy chosen(window.get(), &SearchWindow::drawingChosen);
+    type(window->SearchEdit, u"valves"_s);
+    QCOMPARE(shownNames(*window), (QStringList {u"CHECK-01.dwg"_s, u"GATE-01.dwg"_s, u"GATE-02.dwg"_s}));
+    QTest::keyClick(window->SearchEdit, Qt::Key_Down);
+    QTest::keyClick(window->SearchEdit, Qt::Key_Down);
+    QTest::keyClick(window->SearchEdit, Qt::Key_Up);
+    QCOMPARE(window->ResultList->currentRow(), 1);
+    QTest::keyClick(window->SearchEdit, Qt::Key_Return);
+    QCOMPARE(chosen.size(), 1);
+    const auto hit = chosen.front().front().value<SearchHit>();
+    QCOMPARE(hit.topFolder, m_top);
+    QCOMPARE(hit.subFolder, u"valves"_s);
+    QCOMPARE(hit.name, u"GATE-01.dwg"_s);
+    // Typing on keeps the chosen drawing current while it still matches.
+    type(window->SearchEdit, u" gate"_s);
+    QCOMPARE(window->ResultList->currentRow(), 0);
+}
+
+void SearchWindowTest::doubleClickChooses()
+{
+    auto window = openWindow();
+    QSignalSpy chosen(window.get(), &SearchWindow::drawingChosen);
+    type(window->SearchEdit, u"dwg"_s);
+    QCOMPARE(window->ResultList->count(), 4);
+    const QRect second = window->ResultList->visualItemRect(window->ResultList->item(2));
+    QTest::mouseClick(window->ResultList->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::mouseDClick(window->ResultList->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.front().front().value<SearchHit>().name, window->results()[2].name);
+}
+
+void SearchWindowTest::escapeClosesAndThePlaceIsKept()
+{
+    auto window = openWindow();
+    window->move(120, 130);
+    window->resize(500, 420);
+    QVERIFY(window->isVisible());
+    QTest::keyClick(window->SearchEdit, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    window.reset();
+    auto again = openWindow();
+    QCOMPARE(again->size(), QSize(500, 420));
+    QCOMPARE(QPoint(again->x(), again->y()), QPoint(120, 130));
+}
+
+void SearchWindowTest::damagedIndexIsMadeAnew()
+{
+    const QString index = m_home + u'/' + QString::fromUtf16(IndexFileName);
+    QFile file(index);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, '\x5A'));
+    file.close();
+    auto window = openWindow();
+    type(window->SearchEdit, u"gate"_s);
+    QCOMPARE(window->ResultList->count(), 2);
+}
+
+} // namespace zelkova
+
+QTEST_MAIN(zelkova::SearchWindowTest)
+#include "search_window_test.moc"
