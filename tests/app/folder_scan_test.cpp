@@ -11,7 +11,9 @@
 
 #include "app/folder_scan.h"
 #include "dwgpreview/dwg_cell_picture.h"
+#ifndef _WIN32
 #include "tests/app/deep_folder_chain.h"
+#endif
 #include "tests/support/qt_print.h"
 #include "tests/support/test_data.h"
 

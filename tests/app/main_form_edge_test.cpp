@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sys/stat.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +25,9 @@
 #include "app/zelkova_main_form.h"
 #include "platform/text/ini_file.h"
 #include "platform/text/text_file.h"
+#ifndef _WIN32
 #include "tests/app/deep_folder_chain.h"
+#endif
 #include "tests/app/main_form_cells.h"
 #include "tests/app/main_form_home.h"
 #include "tests/support/recording_message_boxes.h"
@@ -98,8 +100,11 @@ private slots:
         makeDrawing(folder + u"/a.dwg"_s);
         makeDrawing(folder + u"/b.dwg"_s);
         // 2300-06-01, beyond what 64-bit nanoseconds since 1970 can hold.
-        const timespec times[2] = {{0, UTIME_OMIT}, {10423785600, 0}};
-        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(folder + u"/b.dwg"_s).constData(), times, 0) == 0);
+        QFile drawing(folder + u"/b.dwg"_s);
+        QVERIFY(drawing.open(QIODevice::ReadWrite));
+        QVERIFY(drawing.setFileTime(
+            QDateTime(QDate(2300, 6, 1), QTime(0, 0), Qt::UTC), QFileDevice::FileModificationTime));
+        drawing.close();
         TZelkovaMainForm& form = open({folder});
         moveOnto(image(form, 0));
         QVERIFY(form.Edit1->text().endsWith(u"] a.dwg"_s));
@@ -154,6 +159,9 @@ private slots:
 
     void scanSkipsWhatItCannotReadAndSaysSo()
     {
+#ifdef _WIN32
+        QSKIP("the unreadable folder is made by steps relative to open folders, a POSIX facility");
+#else
         const QString top = library() + u"/top"_s;
         QVERIFY(QDir().mkpath(top + u"/a"_s));
         const test::DeepFolderChain chain(QFile::encodeName(top + u"/a"_s).toStdString(), 17);
@@ -165,6 +173,7 @@ private slots:
         QCOMPARE(form.ComboBox2->count(), 3);
         QCOMPARE(form.Edit1->text(), u"読み込めないフォルダ 1 個を飛ばしました。"_s);
         close();
+#endif
     }
 
     void latestTopFolderChoiceWinsOverARunningScan()
