@@ -96,6 +96,9 @@ private slots:
 
     void dateAfter2262IsShown()
     {
+#ifdef _WIN32
+        QSKIP("under Wine a modification time past 2262 reads back as the present");
+#else
         const QString folder = library() + u"/dates"_s;
         makeDrawing(folder + u"/a.dwg"_s);
         makeDrawing(folder + u"/b.dwg"_s);
@@ -111,6 +114,7 @@ private slots:
         moveOnto(image(form, 1));
         QVERIFY2(form.Edit1->text().startsWith(u"[2300"_s), qPrintable(form.Edit1->text()));
         QVERIFY(form.Edit1->text().endsWith(u"] b.dwg"_s));
+#endif
     }
 
     void storedWindowPlaceIsKeptUsable()
@@ -222,6 +226,9 @@ private slots:
 
     void settingsThatCannotBeWrittenAreReported()
     {
+#ifdef _WIN32
+        QSKIP("Windows keeps the program's folder while the run's lock file in it is open");
+#else
         TZelkovaMainForm& form = open();
         QCOMPARE(form.ComboBox1->currentText(), native(home()));
         // The program's folder vanishes (an unplugged stick, a removed share) before the exit.
@@ -237,6 +244,7 @@ private slots:
         }
         QVERIFY(reported.contains(native(settingsPath(home()))));
         QVERIFY(reported.contains(native(home() + u"/ZelkovaTopDirs.txt"_s)));
+#endif
     }
 
     void workFoldersOfEndedRunsAreRemovedAtStart()
@@ -272,10 +280,15 @@ private slots:
             close();
             QCOMPARE(present(ours), ours);
         }
-        // A run that died left its lock: it counts for nothing.
+        // A run that died left its lock: it counts for nothing. The host is named as QLockFile
+        // names it, which on Windows is the computer name.
+#ifdef Q_OS_WIN
+        const QString host = qEnvironmentVariable("COMPUTERNAME");
+#else
+        const QString host = QSysInfo::machineHostName();
+#endif
         test::writeFileBytes(home() + u"/zelkova-run-dead.lock"_s,
-            "4194303\n" + QCoreApplication::applicationName().toUtf8() + '\n'
-                + QSysInfo::machineHostName().toUtf8() + '\n');
+            "4194303\n" + QCoreApplication::applicationName().toUtf8() + '\n' + host.toUtf8() + '\n');
         open();
         QCOMPARE(present(ours), QStringList());
         QCOMPARE(present(users), users);
@@ -285,6 +298,9 @@ private slots:
 
     void descriptionFileStaysStableWithNamesThatCannotBeKeys()
     {
+#ifdef _WIN32
+        QSKIP("Windows file names hold neither line breaks nor bytes that are not characters");
+#else
         const QString folder = library() + u"/names"_s;
         makeDrawing(folder + u"/ok.dwg"_s);
         const std::filesystem::path native = nativePathOf(folder);
@@ -305,10 +321,14 @@ private slots:
             form.N8->trigger();
             QCOMPARE(test::readFileBytes(hintFile), first);
         }
+#endif
     }
 
     void descriptionCommandInAFolderThatIsNotUtf8SaysWhy()
     {
+#ifdef _WIN32
+        QSKIP("Windows folder names are UTF-16: none holds bytes that are not characters");
+#else
         const QString top = library() + u"/top"_s;
         QVERIFY(QDir().mkpath(top));
         const std::filesystem::path folder = nativePathOf(top) / "bad\xff";
@@ -322,6 +342,7 @@ private slots:
         QCOMPARE(boxes.requests[0].text,
             u"説明ファイルを書き込めません。\n"_s + native(top) + u"/bad\uFFFD/ZelkovaHint.txt\n"_s
                 + u"フォルダ名に文字として読めないバイトが含まれています。"_s);
+#endif
     }
 
     void dropDownListShowsSixteenRowsWithAScrollBar()
