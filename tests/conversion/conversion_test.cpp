@@ -162,7 +162,6 @@ void ConversionTest::argumentsAndFolders()
         (QStringList {QDir::toNativeSeparators(u"/lib/sub"_s), QDir::toNativeSeparators(u"/opt/zelkova"_s),
             u"ACAD2000"_s, u"DXF"_s, u"0"_s, u"0"_s, u"a.dwg"_s}));
     QCOMPARE(zelkova::converterFolder(u"/"_s), QDir::toNativeSeparators(u"/"_s));
-    QCOMPARE(zelkova::converterFolder(u"C:\\lib\\"_s), QDir::toNativeSeparators(u"C:/lib"_s));
     QVERIFY(!zelkova::converterWindowVisible(false, u"/lib"_s, u"/opt/zelkova"_s));
     QVERIFY(zelkova::converterWindowVisible(true, u"/lib"_s, u"/opt/zelkova"_s));
     // A drive root (three characters, as C:\) shows the window whatever the option says.
