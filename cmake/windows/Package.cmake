@@ -32,6 +32,9 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME zelkova.exe)
 set(CPACK_NSIS_DISPLAY_NAME Zelkova)
 set(CPACK_NSIS_PACKAGE_NAME Zelkova)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# zlib rather than NSIS's default lzma: packs in a fraction of the time for an installer a few
+# megabytes larger.
+set(CPACK_NSIS_COMPRESSOR zlib)
 # A 64-bit installer for the 64-bit program: into "Program Files", not "Program Files (x86)", and
 # runnable where 32-bit programs are not (a 64-bit Wine without its 32-bit half).
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")

@@ -30,7 +30,11 @@ TEST_P(ProgramOptions, AnswerWithoutDisplay)
 
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors.toStdString();
     EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
-    EXPECT_TRUE(program.readAllStandardOutput().startsWith(GetParam().expectedStart));
+    QByteArray output = program.readAllStandardOutput();
+#ifdef _WIN32
+    output.replace("\r\n", "\n"); // standard output in text mode ends lines the Windows way
+#endif
+    EXPECT_TRUE(output.startsWith(GetParam().expectedStart)) << output.toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
 }
 

@@ -205,6 +205,9 @@ private slots:
 
     void nameThatIsNotTextIsNotSentAndSaysWhy()
     {
+#ifdef _WIN32
+        QSKIP("Windows file names are UTF-16: none holds bytes that are not characters");
+#else
         m_windows->addTopLevel(u"BricsCAD V24", u"BricscadMainWindow");
         // A name from a Windows archive unpacked here: the Shift-JIS bytes are no UTF-8.
         QDir().mkpath(folder());
@@ -219,6 +222,7 @@ private slots:
                      u"\nファイル名に文字として読めないバイトが含まれているため、CAD へは送れません．"_s),
             qPrintable(m_boxes->requests[0].text));
         std::filesystem::remove(file);
+#endif
     }
 
     void insertionMenuCommands()

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sys/stat.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +27,9 @@
 #include "platform/text/text_file.h"
 #include "tests/browser/main_form_cells.h"
 #include "tests/browser/main_form_home.h"
+#ifndef _WIN32
 #include "tests/library/deep_folder_chain.h"
+#endif
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/test_data.h"
 
@@ -94,18 +96,25 @@ private slots:
 
     void dateAfter2262IsShown()
     {
+#ifdef _WIN32
+        QSKIP("under Wine a modification time past 2262 reads back as the present");
+#else
         const QString folder = library() + u"/dates"_s;
         makeDrawing(folder + u"/a.dwg"_s);
         makeDrawing(folder + u"/b.dwg"_s);
         // 2300-06-01, beyond what 64-bit nanoseconds since 1970 can hold.
-        const timespec times[2] = {{0, UTIME_OMIT}, {10423785600, 0}};
-        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(folder + u"/b.dwg"_s).constData(), times, 0) == 0);
+        QFile drawing(folder + u"/b.dwg"_s);
+        QVERIFY(drawing.open(QIODevice::ReadWrite));
+        QVERIFY(drawing.setFileTime(
+            QDateTime(QDate(2300, 6, 1), QTime(0, 0), Qt::UTC), QFileDevice::FileModificationTime));
+        drawing.close();
         TZelkovaMainForm& form = open({folder});
         moveOnto(image(form, 0));
         QVERIFY(form.Edit1->text().endsWith(u"] a.dwg"_s));
         moveOnto(image(form, 1));
         QVERIFY2(form.Edit1->text().startsWith(u"[2300"_s), qPrintable(form.Edit1->text()));
         QVERIFY(form.Edit1->text().endsWith(u"] b.dwg"_s));
+#endif
     }
 
     void storedWindowPlaceIsKeptUsable()
@@ -154,6 +163,9 @@ private slots:
 
     void scanSkipsWhatItCannotReadAndSaysSo()
     {
+#ifdef _WIN32
+        QSKIP("the unreadable folder is made by steps relative to open folders, a POSIX facility");
+#else
         const QString top = library() + u"/top"_s;
         QVERIFY(QDir().mkpath(top + u"/a"_s));
         const test::DeepFolderChain chain(QFile::encodeName(top + u"/a"_s).toStdString(), 17);
@@ -165,6 +177,7 @@ private slots:
         QCOMPARE(form.ComboBox2->count(), 3);
         QCOMPARE(form.Edit1->text(), u"読み込めないフォルダ 1 個を飛ばしました。"_s);
         close();
+#endif
     }
 
     void latestTopFolderChoiceWinsOverARunningScan()
@@ -213,6 +226,9 @@ private slots:
 
     void settingsThatCannotBeWrittenAreReported()
     {
+#ifdef _WIN32
+        QSKIP("Windows keeps the program's folder while the run's lock file in it is open");
+#else
         TZelkovaMainForm& form = open();
         QCOMPARE(form.ComboBox1->currentText(), native(home()));
         // The program's folder vanishes (an unplugged stick, a removed share) before the exit.
@@ -228,6 +244,7 @@ private slots:
         }
         QVERIFY(reported.contains(native(settingsPath(home()))));
         QVERIFY(reported.contains(native(home() + u"/ZelkovaTopDirs.txt"_s)));
+#endif
     }
 
     void workFoldersOfEndedRunsAreRemovedAtStart()
@@ -263,10 +280,15 @@ private slots:
             close();
             QCOMPARE(present(ours), ours);
         }
-        // A run that died left its lock: it counts for nothing.
+        // A run that died left its lock: it counts for nothing. The host is named as QLockFile
+        // names it, which on Windows is the computer name.
+#ifdef Q_OS_WIN
+        const QString host = qEnvironmentVariable("COMPUTERNAME");
+#else
+        const QString host = QSysInfo::machineHostName();
+#endif
         test::writeFileBytes(home() + u"/zelkova-run-dead.lock"_s,
-            "4194303\n" + QCoreApplication::applicationName().toUtf8() + '\n'
-                + QSysInfo::machineHostName().toUtf8() + '\n');
+            "4194303\n" + QCoreApplication::applicationName().toUtf8() + '\n' + host.toUtf8() + '\n');
         open();
         QCOMPARE(present(ours), QStringList());
         QCOMPARE(present(users), users);
@@ -276,6 +298,9 @@ private slots:
 
     void descriptionFileStaysStableWithNamesThatCannotBeKeys()
     {
+#ifdef _WIN32
+        QSKIP("Windows file names hold neither line breaks nor bytes that are not characters");
+#else
         const QString folder = library() + u"/names"_s;
         makeDrawing(folder + u"/ok.dwg"_s);
         const std::filesystem::path native = nativePathOf(folder);
@@ -296,10 +321,14 @@ private slots:
             form.N8->trigger();
             QCOMPARE(test::readFileBytes(hintFile), first);
         }
+#endif
     }
 
     void descriptionCommandInAFolderThatIsNotUtf8SaysWhy()
     {
+#ifdef _WIN32
+        QSKIP("Windows folder names are UTF-16: none holds bytes that are not characters");
+#else
         const QString top = library() + u"/top"_s;
         QVERIFY(QDir().mkpath(top));
         const std::filesystem::path folder = nativePathOf(top) / "bad\xff";
@@ -313,6 +342,7 @@ private slots:
         QCOMPARE(boxes.requests[0].text,
             u"説明ファイルを書き込めません。\n"_s + native(top) + u"/bad\uFFFD/ZelkovaHint.txt\n"_s
                 + u"フォルダ名に文字として読めないバイトが含まれています。"_s);
+#endif
     }
 
     void dropDownListShowsSixteenRowsWithAScrollBar()

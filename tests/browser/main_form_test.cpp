@@ -420,9 +420,15 @@ private slots:
         copyDrawing(top + u"/x/y/b.dwg"_s);
         QDir().mkpath(top + u"/empty/deeper"_s);
         copyDrawing(top + u"/部品/ボルト.DWG"_s);
-        // A drawing whose name is not valid UTF-8 (Shift-JIS bytes of "部品").
+#ifndef _WIN32
+        // A drawing whose name is not valid UTF-8 (Shift-JIS bytes of "部品"). Windows keeps names
+        // in UTF-16, where no such name exists.
         std::filesystem::copy_file(
             nativePathOf(readableDrawing()), nativePathOf(top + u"/部品"_s) / "\x95\x94\x95\x69.dwg");
+        const int drawingsInParts = 2;
+#else
+        const int drawingsInParts = 1;
+#endif
         const QString nested = library() + u"/nested"_s;
         copyDrawing(nested + u"/a/b/c.dwg"_s);
         const QString none = library() + u"/none"_s;
@@ -441,11 +447,13 @@ private slots:
 
         form.ComboBox2->setCurrentIndex(2);
         emit form.ComboBox2->activated(2);
-        QCOMPARE(form.ComboBox3->count(), 2);
+        QCOMPARE(form.ComboBox3->count(), drawingsInParts);
         QCOMPARE(form.ComboBox3->currentText(), u"ボルト.DWG"_s);
+#ifndef _WIN32
         // The name Qt's own listing leaves out is listed and its preview is read.
         QCOMPARE(image(form, 1)->hint(), QString::fromUtf16(u"\xDC95\xDC94\xDC95i.dwg"));
         QCOMPARE(image(form, 1)->picture(), image(form, 0)->picture());
+#endif
         QCOMPARE(form.windowTitle(), native(u"/部品/"_s));
         QCOMPARE(form.listedFolder(), native(top + u"/部品/"_s));
         QVERIFY(!isBlack(image(form, 0)->picture()));
@@ -592,6 +600,9 @@ private slots:
         // With the pointer over the list the pointer stays.
         const QPoint over = form.ComboBox3->mapToGlobal(QPoint(10, 5));
         QCursor::setPos(over);
+        // Windows delivers the moves of setPos later, through the event queue: let the one onto
+        // cell 15 arrive while that cell is still the chosen one.
+        QTest::qWait(250);
         form.ComboBox3->setCurrentIndex(2);
         emit form.ComboBox3->activated(2);
         QCOMPARE(form.pageTop(), 0);
@@ -670,12 +681,21 @@ private slots:
             copyDrawing(folder + u'/' + name);
         }
         const QString opened = home() + u"/opened.txt"_s;
+#ifdef _WIN32
+        // Windows runs a batch file given as a program; its echo ends the line.
+        const QString editor = QDir::toNativeSeparators(home() + u"/editor.cmd"_s);
+        const QByteArray editorScript = "@echo off\r\necho %~1> \"%~dp0opened.tmp\"\r\n"
+                                        "move /y \"%~dp0opened.tmp\" \"%~dp0opened.txt\" > nul\r\n";
+#else
         const QString editor = home() + u"/editor.sh"_s;
+        const QByteArray editorScript
+            = "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/opened.tmp\"\n"
+              "mv \"$(dirname \"$0\")/opened.tmp\" \"$(dirname \"$0\")/opened.txt\"\n";
+#endif
         {
             QFile script(editor);
             QVERIFY(script.open(QIODevice::WriteOnly));
-            script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/opened.tmp\"\n"
-                         "mv \"$(dirname \"$0\")/opened.tmp\" \"$(dirname \"$0\")/opened.txt\"\n");
+            script.write(editorScript);
         }
         QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("ZELKOVA_EDITOR", QFile::encodeName(editor));
@@ -697,7 +717,7 @@ private slots:
         QVERIFY(content.hasValue());
         QCOMPARE(content->lines, (QStringList {u"A,"_s, u"\"MY PART\","_s}));
         QTRY_VERIFY(QFile::exists(opened));
-        QCOMPARE(test::readFileBytes(opened), QFile::encodeName(native(hintFile)));
+        QCOMPARE(test::readFileBytes(opened).trimmed(), QFile::encodeName(native(hintFile)));
         QFile::remove(opened);
 
         // The skeleton entry belongs to its file: an empty description, not the date.

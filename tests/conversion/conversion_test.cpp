@@ -158,9 +158,9 @@ QStringList ConversionTest::messages() const
 void ConversionTest::argumentsAndFolders()
 {
     QCOMPARE(zelkova::converterArguments(u"/lib/sub/"_s, u"/opt/zelkova"_s, u"a.dwg"_s),
-        (QStringList {
-            u"/lib/sub"_s, u"/opt/zelkova"_s, u"ACAD2000"_s, u"DXF"_s, u"0"_s, u"0"_s, u"a.dwg"_s}));
-    QCOMPARE(zelkova::converterFolder(u"/"_s), u"/"_s);
+        (QStringList {QDir::toNativeSeparators(u"/lib/sub"_s), QDir::toNativeSeparators(u"/opt/zelkova"_s),
+            u"ACAD2000"_s, u"DXF"_s, u"0"_s, u"0"_s, u"a.dwg"_s}));
+    QCOMPARE(zelkova::converterFolder(u"/"_s), QDir::toNativeSeparators(u"/"_s));
     QVERIFY(!zelkova::converterWindowVisible(false, u"/lib"_s, u"/opt/zelkova"_s));
     QVERIFY(zelkova::converterWindowVisible(true, u"/lib"_s, u"/opt/zelkova"_s));
     // A drive root (three characters, as C:\) shows the window whatever the option says.
@@ -419,6 +419,7 @@ void ConversionTest::handOffResetsColourAndReloads()
     QCOMPARE(viewer.windowTitle(), u"new.dxf"_s);
 }
 
+#ifndef Q_OS_WIN
 // Whether a process runs (a zombie waiting for its parent no longer does).
 static bool processRuns(qint64 pid)
 {
@@ -430,6 +431,7 @@ static bool processRuns(qint64 pid)
     const qsizetype close = line.lastIndexOf(')');
     return close >= 0 && close + 2 < line.size() && line[close + 2] != 'Z' && line[close + 2] != 'X';
 }
+#endif
 
 void ConversionTest::closingEndsTheConvertersHelpers()
 {
@@ -466,6 +468,9 @@ void ConversionTest::closingEndsTheConvertersHelpers()
 
 void ConversionTest::drawingWhoseNameIsNotUtf8IsConverted()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps file names in UTF-16: no name there is a byte string that is not UTF-8");
+#else
     // As the folder walk names it: the bytes 0xFF 0x93 kept as lone surrogates.
     const std::filesystem::path native = zelkova::nativePathOf(m_library) / "bad\xff\x93.dwg";
     std::ofstream(native, std::ios::binary) << "drawing with bytes";
@@ -485,6 +490,7 @@ void ConversionTest::drawingWhoseNameIsNotUtf8IsConverted()
     QCOMPARE(readFile(otherDxf), QByteArray("the other drawing"));
     std::filesystem::remove(native);
     std::filesystem::remove(other);
+#endif
 }
 
 void ConversionTest::registeringTheConverter()
@@ -495,7 +501,8 @@ void ConversionTest::registeringTheConverter()
     dialogs.answer.clear();
     QCOMPARE(zelkova::chooseConverterProgram(nullptr, QString()), QString());
     QCOMPARE(dialogs.requests.size(), 2U);
-    QCOMPARE(dialogs.requests[0].directory, u"/opt/oda"_s);
+    // On Windows a path without a drive is on the current one.
+    QCOMPARE(dialogs.requests[0].directory, QFileInfo(u"/opt/oda"_s).absoluteFilePath());
 #ifdef Q_OS_WIN
     QCOMPARE(dialogs.requests[0].nameFilter, u"*.exe (*.exe)"_s);
 #else

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "library/folder_scan.h"
+#ifndef _WIN32
 #include "tests/library/deep_folder_chain.h"
+#endif
 #include "tests/support/qt_print.h"
 
 namespace zelkova {

@@ -68,6 +68,8 @@ TEST(Paths, FolderFileAndCaption)
 
     EXPECT_EQ(folderCaptionOf(u"/lib"_s, u"/lib/"_s, u'/'), u"/"_s);
     EXPECT_EQ(folderCaptionOf(u"/lib"_s, u"/lib/parts/bolts/"_s, u'/'), u"/parts/bolts/"_s);
+    EXPECT_EQ(folderCaptionOf(u"C:\\lib"_s, u"C:\\lib\\"_s, u'\\'), u"\\"_s);
+    EXPECT_EQ(folderCaptionOf(u"C:\\lib"_s, u"C:\\lib\\部品\\"_s, u'\\'), u"\\部品\\"_s);
     EXPECT_EQ(relativeToFolder(u"/lib/x/lib/y"_s, u"/lib/"_s), u"x/lib/y"_s);
 }
 

@@ -7,11 +7,11 @@
 //                                line, followed by an empty line
 //   ZELKOVA_FAKE_CONVERTER_DXF   the file copied as the output; without it the input drawing's
 //                                bytes are copied
-//   ZELKOVA_FAKE_CONVERTER_MODE  ok (default), fail (error output, exit code 3), crash (abort),
-//                                hang (runs until killed), empty (an empty output file), nothing
-//                                (no output, exit code 0), partial (half the output, exit code 1),
-//                                hang-with-helper (starts a helper process that sleeps, writes its
-//                                pid to ZELKOVA_FAKE_CONVERTER_HELPER_PID, then hangs; POSIX only)
+//   ZELKOVA_FAKE_CONVERTER_MODE  ok (default), fail (error output, exit code 3), crash (abort;
+//                                on Windows an access violation's exit code), hang (runs until killed), empty
+//                                (an empty output file), nothing (no output, exit code 0), partial (half the
+//                                output, exit code 1), hang-with-helper (starts a helper process that sleeps,
+//                                writes its pid to ZELKOVA_FAKE_CONVERTER_HELPER_PID, then hangs; POSIX only)
 //   ZELKOVA_FAKE_CONVERTER_ASCII_ONLY  when set, a non-ASCII argument fails with exit code 4, as
 //                                converters that cannot take such paths do
 //   ZELKOVA_FAKE_CONVERTER_WINDOW_LOG  Windows only: every run appends "shown" or "hidden" to this
@@ -169,6 +169,10 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv)
     if (mode == "crash") {
         std::fprintf(stderr, "fake_converter: about to crash\n");
         std::fflush(stderr);
+#ifdef _WIN32
+        // abort() on Windows is an ordinary exit with code 3; a crash ends with an exception code.
+        TerminateProcess(GetCurrentProcess(), EXCEPTION_ACCESS_VIOLATION);
+#endif
         std::abort();
     }
 #ifndef _WIN32
