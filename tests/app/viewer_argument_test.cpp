@@ -16,6 +16,9 @@ using namespace Qt::Literals::StringLiterals;
 
 TEST(ViewerArgument, KeepsTheBytesOfANameThatIsNotUtf8)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows passes file names as UTF-16 text: none is bytes that are not UTF-8";
+#endif
     const char* const plain[] = {"zelkova", "/tmp/図面.dxf"};
     EXPECT_EQ(viewerFileArgument(2, plain), u"/tmp/図面.dxf"_s);
     const char* const shiftJis[] = {"zelkova", "/tmp/\x90\x7d\x96\xca.dxf"};
