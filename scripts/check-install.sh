@@ -178,8 +178,9 @@ for program in zelkova zelkova-cli; do
         [ "$found" = yes ] || fail "$program links $library, but Depends names none of: $owners"
     done
 done
-# Nothing from the build: no development package, no build or test tool of scripts/packages.
-build_tools=$(cat scripts/packages/*.txt | sed 's/#.*//' | awk 'NF {print $1}' | grep -vx fonts-noto-cjk)
+# Nothing from the build: no development package, no build or test tool of scripts/packages
+# (the font and the SQLite driver are needed at run time as well as by the tests).
+build_tools=$(cat scripts/packages/*.txt | sed 's/#.*//' | awk 'NF {print $1}' | grep -vxE 'fonts-noto-cjk|libqt6sql6-sqlite')
 for name in $depends_names; do
     case "$name" in *-dev) fail "Depends names the development package $name" ;; esac
     if grep -qx "$name" <<<"$build_tools"; then fail "Depends names the build package $name"; fi
