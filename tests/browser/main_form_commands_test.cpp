@@ -29,6 +29,7 @@
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/stay_on_top.h"
 #include "tests/browser/main_form_cells.h"
+#include "tests/cadlink/delivered_texts.h"
 #include "tests/cadlink/fake_window_system.h"
 #include "tests/dxf/dxf_fixture.h"
 #include "tests/support/modal_dialogs.h"
@@ -63,6 +64,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+using test::deliveredTexts;
 using test::image;
 using test::moveOnto;
 using test::whenModal;
@@ -72,20 +74,6 @@ void doubleClick(DwgCellImage* target)
 {
     moveOnto(target);
     QTest::mouseDClick(target, Qt::LeftButton, {}, target->rect().center());
-}
-
-// The text of each copy-data delivery, terminator dropped.
-QStringList deliveredTexts(const test::FakeWindowSystem& windows)
-{
-    QStringList texts;
-    for (const test::WindowEvent& event : windows.events()) {
-        if (event.kind == test::WindowEvent::Kind::CopyData) {
-            QString text = QString::fromStdU16String(event.data);
-            text.chop(1);
-            texts.append(text);
-        }
-    }
-    return texts;
 }
 
 } // namespace

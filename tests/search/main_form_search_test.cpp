@@ -23,6 +23,7 @@
 #include "library/cad_inserter.h"
 #include "platform/text/text_file.h"
 #include "tests/browser/main_form_cells.h"
+#include "tests/cadlink/delivered_texts.h"
 #include "tests/cadlink/fake_window_system.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,6 +31,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace zelkova {
 
 namespace {
+
+using test::deliveredTexts;
 
 QString native(const QString& path)
 {
@@ -42,19 +45,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QStringList deliveredTexts(const test::FakeWindowSystem& windows)
-{
-    QStringList texts;
-    for (const test::WindowEvent& event : windows.events()) {
-        if (event.kind == test::WindowEvent::Kind::CopyData) {
-            QString text = QString::fromStdU16String(event.data);
-            text.chop(1);
-            texts.append(text);
-        }
-    }
-    return texts;
 }
 
 } // namespace
