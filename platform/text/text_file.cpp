@@ -1,8 +1,13 @@
 #include "platform/text/text_file.h"
 
+#include <optional>
+
 namespace zelkova {
 
-TextFileFormat detectTextFileFormat(QByteArrayView bytes)
+namespace {
+
+// The format a byte-order mark announces, if the bytes start with one.
+std::optional<TextFileFormat> markedFormat(QByteArrayView bytes)
 {
     // Longest mark first; UTF-32 marks are not told apart (FF FE 00 00 reads as UTF-16 LE).
     for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
@@ -10,12 +15,22 @@ TextFileFormat detectTextFileFormat(QByteArrayView bytes)
             return TextFileFormat {encoding, true};
         }
     }
+    return std::nullopt;
+}
+
+constexpr TextFileFormat Utf8Unmarked {TextEncoding::Utf8, false};
+constexpr TextFileFormat LegacyUnmarked {TextEncoding::Ansi, false};
+
+} // namespace
+
+TextFileFormat detectTextFileFormat(QByteArrayView bytes)
+{
+    if (const auto marked = markedFormat(bytes)) {
+        return *marked;
+    }
     // Japanese text in UTF-8 is almost never also valid Shift-JIS, nor the reverse: reading UTF-8
     // in the legacy code page would turn it into U+FFFD.
-    if (!isAscii(bytes) && isValidUtf8(bytes)) {
-        return TextFileFormat {TextEncoding::Utf8, false};
-    }
-    return TextFileFormat {TextEncoding::Ansi, false};
+    return !isAscii(bytes) && isValidUtf8(bytes) ? Utf8Unmarked : LegacyUnmarked;
 }
 
 QByteArrayView byteOrderMark(TextEncoding encoding)
@@ -59,13 +74,20 @@ QStringList splitLines(QStringView text)
 
 TextFileContent parseTextFile(QByteArrayView bytes)
 {
-    TextFileContent content;
-    content.format = detectTextFileFormat(bytes);
-    const qsizetype markSize
-        = content.format.byteOrderMark ? byteOrderMark(content.format.encoding).size() : 0;
     // Decoded whole before splitting: in UTF-16 a line break is two bytes, and in the legacy code
-    // pages CR and LF are never part of a double-byte character.
-    const DecodedText decoded = decodeTextChecked(bytes.sliced(markSize), content.format.encoding);
+    // pages CR and LF are never part of a double-byte character. Without a mark the UTF-8 decode
+    // is also the test of whether the file is UTF-8, as detectTextFileFormat tells it.
+    TextFileContent content;
+    DecodedText decoded;
+    if (const auto marked = markedFormat(bytes)) {
+        content.format = *marked;
+        decoded = decodeTextChecked(bytes.sliced(byteOrderMark(marked->encoding).size()), marked->encoding);
+    } else if (!isAscii(bytes) && (decoded = decodeTextChecked(bytes, TextEncoding::Utf8)).lossless) {
+        content.format = Utf8Unmarked;
+    } else {
+        content.format = LegacyUnmarked;
+        decoded = decodeTextChecked(bytes, TextEncoding::Ansi);
+    }
     content.lines = splitLines(decoded.text);
     content.lossless = decoded.lossless;
     return content;
