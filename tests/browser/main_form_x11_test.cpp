@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,9 @@ TEST_F(MainFormX11, DoubleClickTypesEscapeThenTheLispCall)
         QStringLiteral(FAKE_CAD_X11), m_windows, u"BricscadMainWindow"_s, u"BricsCAD V24 - [Drawing1.dwg]"_s);
     TZelkovaMainForm form;
     form.show();
-    QApplication::processEvents();
+    // Clicked as a user would, once the window manager has finished showing it: a window still
+    // being mapped gets the focus back from the CAD program at any moment.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     DwgCellImage* cell = test::image(form, 1);
     ASSERT_EQ(cell->hint().toStdString(), "R14.dwg");
     doubleClick(cell);
@@ -85,7 +88,9 @@ TEST_F(MainFormX11, DoubleClickTypesEscapeThenTheLispCall)
     const QString call = u"(pqa_dxfIn_cut \""_s + m_folder + QDir::separator() + u"R14.dwg\" T T)\r"_s;
     const auto expected = charLines("main", u"\x1b") + charLines("main", call.toStdU16String());
     EXPECT_EQ(brics.waitForReceived(expected.size()), expected);
-    EXPECT_TRUE(m_boxes.requests.empty());
+    for (const MessageRequest& request : m_boxes.requests) {
+        ADD_FAILURE() << "message: " << request.text.toStdString();
+    }
 }
 
 TEST_F(MainFormX11, InsertCommandIntoAutoCad)
@@ -94,7 +99,9 @@ TEST_F(MainFormX11, InsertCommandIntoAutoCad)
         QStringLiteral(FAKE_CAD_X11), m_windows, u"AfxMDIFrame140u"_s, u"AutoCAD 2024 - [Drawing1.dwg]"_s);
     TZelkovaMainForm form;
     form.show();
-    QApplication::processEvents();
+    // Clicked as a user would, once the window manager has finished showing it: a window still
+    // being mapped gets the focus back from the CAD program at any moment.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.AntoCAD1->trigger();
     test::moveOnto(test::image(form, 0));
     form.CAD2->trigger();
