@@ -1,7 +1,9 @@
 #include "browser/drop_down_combo_box.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QProxyStyle>
+#include <QStyleFactory>
 
 namespace zelkova {
 
@@ -11,6 +13,8 @@ namespace {
 // own pop-up list opens over the box as tall as the screen and ignores that limit.
 class DropDownListStyle final : public QProxyStyle {
 public:
+    using QProxyStyle::QProxyStyle;
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
         QStyleHintReturn* returnData) const override
     {
@@ -26,7 +30,10 @@ public:
 DropDownComboBox::DropDownComboBox(QWidget* parent)
     : QComboBox(parent)
 {
-    auto* listStyle = new DropDownListStyle;
+    // Over the application's style: a proxy without a base would draw with the platform's own
+    // (the native look on Windows), the light field of which leaves the program's pale text
+    // unreadable.
+    auto* listStyle = new DropDownListStyle(QStyleFactory::create(QApplication::style()->name()));
     listStyle->setParent(this);
     setStyle(listStyle);
 }

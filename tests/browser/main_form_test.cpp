@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include "browser/drop_down_combo_box.h"
 #include "browser/zelkova_main_form.h"
 #include "dwgpreview/dwg_cell_picture.h"
 #include "library/folder_scan.h"
@@ -799,6 +800,28 @@ private slots:
         QCOMPARE(form.ComboBox1->dropDownWidth(), expected);
         QVERIFY(form.ComboBox1->view()->window()->width() >= expected);
         form.ComboBox1->hidePopup();
+    }
+
+    // The boxes look as every other box of the program does, whatever style the platform would
+    // pick by itself (on Windows its native one, whose light field the pale text cannot be read on).
+    void dropDownBoxesDrawInTheProgramsStyle()
+    {
+        const QString programStyle = QApplication::style()->name();
+        QApplication::setStyle(u"Windows"_s);
+        QPalette palette;
+        palette.setColor(QPalette::Button, QColor(60, 60, 64));
+        palette.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        DropDownComboBox dropDown;
+        QComboBox plain;
+        for (QComboBox* box : {static_cast<QComboBox*>(&dropDown), &plain}) {
+            box->setPalette(palette);
+            box->addItem(u"部品 A"_s);
+            box->resize(160, 24);
+        }
+        const QImage dropDownPicture = dropDown.grab().toImage();
+        const QImage plainPicture = plain.grab().toImage();
+        QApplication::setStyle(programStyle);
+        QCOMPARE(dropDownPicture, plainPicture);
     }
 };
 
