@@ -362,6 +362,28 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
         const qint64 pixelStep = xMajor ? 1 : m_bytesPerLine / 4;
         const qint64 minorPixelStep = xMajor ? m_bytesPerLine / 4 : 1;
         const auto visit = [&](auto&& apply) {
+            if (dashCount == 0 && minorStart >= minorLow && minorStart < minorHigh
+                && minorStart + minorStep * minor >= minorLow && minorStart + minorStep * minor < minorHigh) {
+                // A solid line whose minor coordinate stays inside (it runs from one end's to the
+                // other's) sets every pixel visited: the pixel's place is stepped along.
+                quint32* pixel = reinterpret_cast<quint32*>(m_bits)
+                    + (majorStart + majorStep * first) * pixelStep
+                    + (minorStart + minorStep * quotient) * minorPixelStep;
+                const qint64 majorAdvance = majorStep * pixelStep;
+                const qint64 minorAdvance = minorStep * minorPixelStep;
+                for (qint64 i = first;; ++i) {
+                    apply(pixel);
+                    if (i == last) {
+                        return; // no step beyond the last pixel, which may be the image's last
+                    }
+                    pixel += majorAdvance;
+                    remainder += 2 * minor;
+                    if (remainder >= twoN) {
+                        remainder -= twoN;
+                        pixel += minorAdvance;
+                    }
+                }
+            }
             // The place in the dash pattern of pixel i, (m_dashPosition + i) % dashCount, is
             // stepped along with i rather than divided out at each pixel.
             std::size_t dash
