@@ -1,6 +1,7 @@
 #include "render/band_lines.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "render/prefetch_record.h"
 #include "render/segment_work_budget.h"
@@ -28,8 +29,11 @@ BandLines SortLinesIntoBands(const std::vector<TAcadLineBlk>& lines, std::size_t
         const auto index = static_cast<std::uint32_t>(i);
         ++sorted.count;
         sorted.last = index;
-        sorted.work += SegmentWorkBudget::cost(
-            LinePixels(line, sortView.o), sortView.imageWidth, sortView.imageHeight);
+        // At least the line's work: its length is at most the sum of its extents, cheaper than
+        // the square root (the sum serves only to show that the budget cannot run out).
+        const double extents = std::abs(line.ed.x - line.st.x) + std::abs(line.ed.y - line.st.y);
+        sorted.work
+            += SegmentWorkBudget::cost(extents / sortView.o, sortView.imageWidth, sortView.imageHeight);
         const double low = std::min(line.st.y, line.ed.y);
         const double high = std::max(line.st.y, line.ed.y);
         if (!sortView.upper.misses(low, high)) {

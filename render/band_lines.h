@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,18 +22,12 @@ inline bool LinePasses(const TAcadLineBlk& line, const EntityFilter& filter, con
         && filter.passes(line.layindex, [&] { return LineInView(line, view); });
 }
 
-// The length of a line in pixels, o drawing units to the pixel (as its segment work is judged).
-inline double LinePixels(const TAcadLineBlk& line, double o)
-{
-    return std::hypot(line.ed.x - line.st.x, line.ed.y - line.st.y) / o;
-}
-
 // The lines of a part of the table that pass the filters, by band.
 struct BandLines {
     std::vector<std::uint32_t> upper; ///< those that may set a pixel in the upper band, in order
     std::vector<std::uint32_t> lower; ///< likewise for the lower band
     int count = 0; ///< how many passed
-    double work = 0.0; ///< their segment work (SegmentWorkBudget::cost) summed
+    double work = 0.0; ///< at least their segment work (SegmentWorkBudget::cost) summed
     std::optional<std::uint32_t> last; ///< the last that passed
 };
 

@@ -126,7 +126,7 @@ public:
         double segmentWork = m_segmentWork;
         if (prepared.lines[0] != nullptr && prepared.lines[1] != nullptr) {
             // The lines were sorted only when the work of every line and curve together is
-            // within the budget: none is left out, and the curves find the rest of it.
+            // within the budget: none is left out, and the curves find enough of it.
             drawSortedLines(canvas, *prepared.lines[0], *prepared.lines[1], prepared.upperBand, result);
             segmentWork -= prepared.lines[0]->work + prepared.lines[1]->work;
         }
@@ -199,7 +199,7 @@ private:
                 continue;
             }
             ++result.count;
-            if (!segmentBudget.take(LinePixels(line, m_o))) {
+            if (!segmentBudget.take(std::hypot(line.ed.x - line.st.x, line.ed.y - line.st.y) / m_o)) {
                 continue;
             }
             if (rows.misses(std::min(line.st.y, line.ed.y), std::max(line.st.y, line.ed.y))) {
