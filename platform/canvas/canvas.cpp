@@ -347,7 +347,10 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
     }
     const std::vector<bool>& dashes = *m_dashes;
     const std::size_t dashCount = dashes.size();
-    if (first <= last) {
+    // A line wholly above or below the band (a band draws every chord of the curves) sets no
+    // pixel: only its place in the dash pattern is taken on below.
+    const bool besideBand = std::max(y1, y2) < m_bandTop || std::min(y1, y2) >= m_bandBottom;
+    if (first <= last && !besideBand) {
         // The minor offset as a quotient and remainder of (2 i minor + n) / 2n, stepped along.
         // Most lines start inside the image (first is 0, the quotient 0 and the remainder n):
         // they are spared the divisions, which cost more than the pixels of a short line.
