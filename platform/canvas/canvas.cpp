@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -365,32 +366,45 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
         const qint64 pixelStep = xMajor ? 1 : m_bytesPerLine / 4;
         const qint64 minorPixelStep = xMajor ? m_bytesPerLine / 4 : 1;
         const auto visit = [&](auto&& apply) {
-            if (dashCount == 0 && minorStart >= minorLow && minorStart < minorHigh
-                && minorStart + minorStep * minor >= minorLow && minorStart + minorStep * minor < minorHigh) {
-                // A solid line whose minor coordinate stays inside (it runs from one end's to the
-                // other's) sets every pixel visited: the pixel's place is stepped along.
-                quint32* pixel = reinterpret_cast<quint32*>(m_bits)
-                    + (majorStart + majorStep * first) * pixelStep
-                    + (minorStart + minorStep * quotient) * minorPixelStep;
-                const qint64 majorAdvance = majorStep * pixelStep;
-                const qint64 minorAdvance = minorStep * minorPixelStep;
-                for (qint64 i = first;; ++i) {
-                    apply(pixel);
-                    if (i == last) {
-                        return; // no step beyond the last pixel, which may be the image's last
-                    }
-                    pixel += majorAdvance;
-                    remainder += 2 * minor;
-                    if (remainder >= twoN) {
-                        remainder -= twoN;
-                        pixel += minorAdvance;
-                    }
-                }
-            }
             // The place in the dash pattern of pixel i, (m_dashPosition + i) % dashCount, is
             // stepped along with i rather than divided out at each pixel.
             std::size_t dash
                 = dashCount == 0 ? 0 : (m_dashPosition + static_cast<std::size_t>(first)) % dashCount;
+            if (minorStart >= minorLow && minorStart < minorHigh && minorStart + minorStep * minor >= minorLow
+                && minorStart + minorStep * minor < minorHigh) {
+                // The minor coordinate stays inside (it runs from one end's to the other's): every
+                // pixel visited is in the image, and its place is stepped along.
+                const auto stepInside = [&](auto dashed) {
+                    quint32* pixel = reinterpret_cast<quint32*>(m_bits)
+                        + (majorStart + majorStep * first) * pixelStep
+                        + (minorStart + minorStep * quotient) * minorPixelStep;
+                    const qint64 majorAdvance = majorStep * pixelStep;
+                    const qint64 minorAdvance = minorStep * minorPixelStep;
+                    for (qint64 i = first;; ++i) {
+                        if (!dashed || dashes[dash]) {
+                            apply(pixel);
+                        }
+                        if (i == last) {
+                            return; // no step beyond the last pixel, which may be the image's last
+                        }
+                        pixel += majorAdvance;
+                        remainder += 2 * minor;
+                        if (remainder >= twoN) {
+                            remainder -= twoN;
+                            pixel += minorAdvance;
+                        }
+                        if (dashed && ++dash == dashCount) {
+                            dash = 0;
+                        }
+                    }
+                };
+                if (dashCount == 0) {
+                    stepInside(std::false_type {});
+                } else {
+                    stepInside(std::true_type {});
+                }
+                return;
+            }
             for (qint64 i = first; i <= last; ++i) {
                 const qint64 m = minorStart + minorStep * quotient;
                 if (m >= minorLow && m < minorHigh && (dashCount == 0 || dashes[dash])) {
