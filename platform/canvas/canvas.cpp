@@ -675,6 +675,37 @@ void Canvas::recordMark(double value)
     }
 }
 
+bool Canvas::chainPassesBeside(const QPoint* points, std::size_t count)
+{
+    if (count < 2) {
+        return false;
+    }
+    // Each band draws every chain of the curves; about half of them lie wholly above or below
+    // it. Such a chain sets no pixel there (nor does its end point), and a dashed pen only moves
+    // on in its pattern by the chords' lengths, as their lines would move it.
+    const auto above = [this](const QPoint& p) {
+        return p.y() < m_bandTop;
+    };
+    const auto below = [this](const QPoint& p) {
+        return p.y() >= m_bandBottom;
+    };
+    const QPoint* const end = points + count;
+    if (!std::all_of(points, end, above) && !std::all_of(points, end, below)) {
+        return false;
+    }
+    const std::size_t dashCount = m_dashes->size();
+    if (dashCount != 0) {
+        std::size_t length = 0;
+        for (const QPoint* p = points + 1; p != end; ++p) {
+            const auto dx = std::abs(static_cast<qint64>(p->x()) - p[-1].x());
+            const auto dy = std::abs(static_cast<qint64>(p->y()) - p[-1].y());
+            length += static_cast<std::size_t>(std::max(dx, dy));
+        }
+        m_dashPosition = (m_dashPosition + length) % dashCount;
+    }
+    return true;
+}
+
 void Canvas::replayStep(const CanvasRecording& recording, const CanvasRecording::Step& step)
 {
     switch (step.kind) {
@@ -697,8 +728,10 @@ void Canvas::replayStep(const CanvasRecording& recording, const CanvasRecording:
         setPenColor(step.colour);
         setPenStyle(step.style);
         const auto from = recording.m_points.begin() + step.a;
-        m_arcPoints.assign(from, from + step.b);
-        drawPointChain();
+        if (!chainPassesBeside(&*from, static_cast<std::size_t>(step.b))) {
+            m_arcPoints.assign(from, from + step.b);
+            drawPointChain();
+        }
         break;
     }
     }
