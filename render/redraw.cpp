@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -78,11 +80,12 @@ struct RecordedCurves {
 };
 
 // What was worked out once for both bands: the recordings of the circles and arcs (in order),
-// and the lines sorted by band (in order); nullptr where the band walks the table itself.
+// and the lines sorted by band, in parts of the table in order (none where the band walks the
+// lines itself); nullptr where the band walks the curves itself.
 struct PreparedWork {
     std::array<const CanvasRecording*, 2> curves {};
     int curvesCounted = 0;
-    std::array<const BandLines*, 2> lines {};
+    std::span<const BandLines> lines;
     bool upperBand = true;
 };
 
@@ -124,14 +127,16 @@ public:
         const BandRows rows = rowsOf(canvas);
         WalkResult result;
         double segmentWork = m_segmentWork;
-        if (prepared.lines[0] != nullptr && prepared.lines[1] != nullptr) {
+        if (!prepared.lines.empty()) {
             // The lines were sorted only when the work of every line and curve together is
             // within the budget: none is left out, and the curves find enough of it.
-            drawSortedLines(canvas, *prepared.lines[0], *prepared.lines[1], prepared.upperBand, result);
-            segmentWork -= prepared.lines[0]->work + prepared.lines[1]->work;
+            drawSortedLines(canvas, prepared.lines, prepared.upperBand, result);
+            for (const BandLines& part : prepared.lines) {
+                segmentWork -= part.work;
+            }
         }
         SegmentWorkBudget segmentBudget(segmentWork, m_imageWidth, m_imageHeight);
-        if (prepared.lines[0] == nullptr || prepared.lines[1] == nullptr) {
+        if (prepared.lines.empty()) {
             drawLines(canvas, rows, segmentBudget, result);
         }
         const auto take = [&segmentBudget](double pixels) {
@@ -214,15 +219,16 @@ private:
         }
     }
 
-    // Draws the lines sorted into this band, first's then second's (as drawLines would draw them
-    // with nothing left out for want of work).
-    void drawSortedLines(Canvas& canvas, const BandLines& first, const BandLines& second, bool upperBand,
-        WalkResult& result) const
+    // Draws the lines sorted into this band, part by part (as drawLines would draw them with
+    // nothing left out for want of work).
+    void drawSortedLines(
+        Canvas& canvas, std::span<const BandLines> parts, bool upperBand, WalkResult& result) const
     {
         const auto& lines = m_drawing.LineAry;
         std::optional<std::uint32_t> drawnLast;
-        for (const BandLines* half : {&first, &second}) {
-            const std::vector<std::uint32_t>& mine = upperBand ? half->upper : half->lower;
+        std::optional<std::uint32_t> last;
+        for (const BandLines& part : parts) {
+            const std::vector<std::uint32_t>& mine = upperBand ? part.upper : part.lower;
             for (std::size_t k = 0; k < mine.size(); ++k) {
                 prefetchRecord(lines,
                     k + PrefetchSteps < mine.size() ? mine[k + PrefetchSteps] : lines.size(),
@@ -232,10 +238,12 @@ private:
             if (!mine.empty()) {
                 drawnLast = mine.back();
             }
-            result.count += half->count;
+            if (part.last) {
+                last = part.last;
+            }
+            result.count += part.count;
         }
         // The last line's place in the dash pattern runs on into the curves, as in drawLines.
-        const std::optional<std::uint32_t> last = second.last ? second.last : first.last;
         if (last && drawnLast != last) {
             drawLine(canvas, lines[*last]);
         }
@@ -380,6 +388,10 @@ bool worthBands(const TDrawing& drawing, const Canvas& canvas, bool fast, std::s
     return fast || drawing.TextAry.empty() || qGuiApp != nullptr;
 }
 
+// The lines sorted by band in one part; even, so that the fast preview's every other line starts
+// each part afresh.
+constexpr std::size_t LinePart = 65536;
+
 // Draws the walk in two bands of canvas's rows, split at row split, side by side.
 WalkResult drawInBands(const RedrawWalk& walk, Canvas& canvas, int split, int penWidth, double segmentWork,
     std::vector<std::size_t>& arcsToTurn)
@@ -404,11 +416,18 @@ WalkResult drawInBands(const RedrawWalk& walk, Canvas& canvas, int split, int pe
     }
     const std::size_t lineCount = walk.lineCount();
     const bool sortLines = lineCount <= std::numeric_limits<std::uint32_t>::max();
-    const std::size_t lineMiddle = lineCount / 2 / walk.lineStep() * walk.lineStep();
     const BandRows upperRows = walk.rowsOf(upper);
     const BandRows lowerRows = walk.rowsOf(lower);
-    BandLines firstLines;
-    BandLines secondLines;
+    // The lines are sorted in parts, each taken by whichever thread is free first: the curves'
+    // halves seldom cost the same.
+    std::vector<BandLines> lineParts(sortLines ? (lineCount + LinePart - 1) / LinePart : 0);
+    std::atomic<std::size_t> nextPart {0};
+    const auto sortParts = [&] {
+        for (std::size_t k = nextPart++; k < lineParts.size(); k = nextPart++) {
+            lineParts[k]
+                = walk.sortLines(k * LinePart, std::min(lineCount, (k + 1) * LinePart), upperRows, lowerRows);
+        }
+    };
     RecordedCurves firstCurves;
     RecordedCurves secondCurves;
     std::vector<std::size_t> secondTurned;
@@ -417,17 +436,13 @@ WalkResult drawInBands(const RedrawWalk& walk, Canvas& canvas, int split, int pe
             if (recordCurves) {
                 secondCurves = walk.record(*secondRecorder, middle, walk.curveCount(), &secondTurned);
             }
-            if (sortLines) {
-                secondLines = walk.sortLines(lineMiddle, lineCount, upperRows, lowerRows);
-            }
+            sortParts();
         },
         [&] {
             if (recordCurves) {
                 firstCurves = walk.record(*firstRecorder, 0, middle, &arcsToTurn);
             }
-            if (sortLines) {
-                firstLines = walk.sortLines(0, lineMiddle, upperRows, lowerRows);
-            }
+            sortParts();
         });
     arcsToTurn.insert(arcsToTurn.end(), secondTurned.begin(), secondTurned.end());
 
@@ -446,9 +461,12 @@ WalkResult drawInBands(const RedrawWalk& walk, Canvas& canvas, int split, int pe
         = curvesRecorded || (recordCurves ? curvesCounted == 0 : walk.curveCount() == 0);
     const double curvesWork = curvesRecorded ? firstCurves.work + secondCurves.work : 0.0;
     constexpr double RoundingRoom = 1.0e-6;
-    if (sortLines && curvesWorkKnown
-        && firstLines.work + secondLines.work + curvesWork <= segmentWork * (1.0 - RoundingRoom)) {
-        prepared.lines = {&firstLines, &secondLines};
+    double linesWork = 0.0;
+    for (const BandLines& part : lineParts) {
+        linesWork += part.work;
+    }
+    if (sortLines && curvesWorkKnown && linesWork + curvesWork <= segmentWork * (1.0 - RoundingRoom)) {
+        prepared.lines = lineParts;
     }
     PreparedWork lowerPrepared = prepared;
     lowerPrepared.upperBand = false;
