@@ -1,10 +1,15 @@
 #include "render/redraw.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -16,8 +21,13 @@
 #include "platform/base/side_by_side.h"
 #include "platform/canvas/canvas.h"
 #include "platform/text/string_replace.h"
+#include "render/band_lines.h"
+#include "render/band_rows.h"
 #include "render/band_split.h"
+#include "render/entity_filter.h"
+#include "render/prefetch_record.h"
 #include "render/primitives.h"
+#include "render/segment_work_budget.h"
 #include "render/text_drawing.h"
 #include "render/view_tests.h"
 #include "render/view_transform.h"
@@ -31,116 +41,10 @@ namespace {
 // An arc spanning at most this many degrees is drawn as its chord.
 constexpr double ChordArcDegrees = 1.0;
 
-// The walks below read a few fields of every (or, in the fast preview, every other) record of
-// tables of up to millions of records. A record takes 100 to 200 bytes, and the fields in use
-// (the geometry up to the flags at its end) span two or three cache lines; at that stride the
-// processor's own prefetching falls behind, and a walk left to it waits for memory at each
-// record for much of a pan preview frame. Each walk therefore asks for the record this many
-// steps ahead.
-constexpr std::size_t PrefetchSteps = 8;
-
-// Asks for the cache lines of table[i] from its field first to its end; nothing beyond the table.
-template <typename Record, typename Field>
-void prefetchRecord(const std::vector<Record>& table, std::size_t i, Field Record::*first)
-{
-    if (i >= table.size()) {
-        return;
-    }
-    constexpr std::size_t CacheLine = 64;
-    const char* const record = reinterpret_cast<const char*>(&table[i]);
-    const auto from = static_cast<std::size_t>(reinterpret_cast<const char*>(&(table[i].*first)) - record);
-    for (std::size_t offset = from; offset < sizeof(Record); offset += CacheLine) {
-        __builtin_prefetch(record + offset);
-    }
-    __builtin_prefetch(record + sizeof(Record) - 1);
-}
-
 TAcadPoint relativeTo(const TAcadPoint& p, const TAcadPoint& centre)
 {
     return {p.x - centre.x, p.y - centre.y, p.z};
 }
-
-// The filters shared by the four tables, and the colour choice.
-class EntityFilter {
-public:
-    EntityFilter(
-        const TDrawing& drawing, int layerFilter, bool drawAll, ScreenColor background, int colourMode)
-        : m_layerFilter(layerFilter)
-        , m_drawAll(drawAll)
-        , m_background(background & 0xFFFFFF)
-        , m_inverse(InvertColor(background))
-        , m_colourMode(colourMode)
-    {
-        // The layers' visible flags as a table of their own, read once per entity without a call
-        // into the layer table (answers as IsLayerIndexVisible's).
-        m_layerVisible.reserve(drawing.LayerAry.size());
-        for (const TLayer& layer : drawing.LayerAry) {
-            m_layerVisible.push_back(layer.visible ? 1 : 0);
-        }
-    }
-
-    // Whether an entity on layer index layindex passes; inView is asked only when needed.
-    template <typename InView> bool passes(int layindex, InView&& inView) const
-    {
-        if (m_layerFilter >= 0) {
-            return layindex == m_layerFilter;
-        }
-        return isLayerVisible(layindex) && (m_drawAll || inView());
-    }
-
-    ScreenColor colourOf(ScreenColor penColor) const
-    {
-        if (m_colourMode == ColourModeInverse || (penColor & 0xFFFFFF) == m_background) {
-            return m_inverse;
-        }
-        return penColor;
-    }
-
-private:
-    // A layer index outside the table (an entity whose layer is not in it) counts as visible.
-    bool isLayerVisible(int layindex) const
-    {
-        return layindex < 0 || static_cast<std::size_t>(layindex) >= m_layerVisible.size()
-            || m_layerVisible[static_cast<std::size_t>(layindex)] != 0;
-    }
-
-    std::vector<char> m_layerVisible;
-    int m_layerFilter;
-    bool m_drawAll;
-    ScreenColor m_background;
-    ScreenColor m_inverse;
-    int m_colourMode;
-};
-
-// The pixels the lines, circles and arcs of one redraw may still set. Once one is left out,
-// every later one is too, so that what is drawn does not depend on the sizes of what follows.
-class SegmentWorkBudget {
-public:
-    SegmentWorkBudget(double work, int imageWidth, int imageHeight)
-        : m_left(work)
-        , m_most(2.0 * (std::max(imageWidth, 1) + std::max(imageHeight, 1)))
-    {
-    }
-
-    // Takes the work of a segment or curve of this length in pixels; false when it is left out.
-    bool take(double pixels)
-    {
-        const double cost = 1.0 + (std::isfinite(pixels) ? std::min(std::abs(pixels), m_most) : m_most);
-        if (cost > m_left) {
-            m_left = 0.0;
-            ++skipped;
-            return false;
-        }
-        m_left -= cost;
-        return true;
-    }
-
-    std::size_t skipped = 0;
-
-private:
-    double m_left;
-    double m_most; ///< what a segment or curve through the image can set at most
-};
 
 } // namespace
 
@@ -168,28 +72,21 @@ struct WalkResult {
     std::size_t segmentsSkipped = 0;
 };
 
-// The rows of a canvas's band as drawing y coordinates: what lies wholly above or below them
-// (with a margin for rounding and the pen's width) cannot set a pixel there.
-class Rows {
-public:
-    Rows() = default; // no rows left out
-    Rows(const Canvas& canvas, const TAcadPoint& centre, double o, QPoint centrePixel, int penWidth)
-    {
-        if (canvas.bandTop() == 0 && canvas.bandBottom() == canvas.height()) {
-            return; // the whole image: nothing is left out
-        }
-        const double margin = std::max(penWidth, 1) + 2.0;
-        // Pixel row r shows the drawing's y = centre.y - (r - centrePixel.y) * o.
-        m_lowest = centre.y - (canvas.bandBottom() - 1 + margin - centrePixel.y()) * o;
-        m_highest = centre.y - (canvas.bandTop() - margin - centrePixel.y()) * o;
-    }
+// The circles and arcs recorded for both bands: how many passed the filters, and their segment
+// work (SegmentWorkBudget::cost) summed.
+struct RecordedCurves {
+    int counted = 0;
+    double work = 0.0;
+};
 
-    // Whether drawing y from low to high lies wholly outside the rows; false for NaN.
-    bool misses(double low, double high) const { return high < m_lowest || low > m_highest; }
-
-private:
-    double m_lowest = -std::numeric_limits<double>::infinity();
-    double m_highest = std::numeric_limits<double>::infinity();
+// What was worked out once for both bands: the recordings of the circles and arcs (in order),
+// and the lines sorted by band, in parts of the table in order (none where the band walks the
+// lines itself); nullptr where the band walks the curves itself.
+struct PreparedWork {
+    std::array<const CanvasRecording*, 2> curves {};
+    int curvesCounted = 0;
+    std::span<const BandLines> lines;
+    bool upperBand = true;
 };
 
 // One redraw's walk over the four tables, into the whole image or into one band of its rows.
@@ -222,25 +119,36 @@ public:
     // two threads record side by side.
     std::size_t curveCount() const { return m_drawing.CircleAry.size() + m_drawing.ArcAry.size(); }
 
-    // Draws the whole walk into canvas. curves, when given, holds the recordings of the circles
-    // and arcs in order (each made by record()), drawn in place of the walk over them.
-    WalkResult run(Canvas& canvas, std::vector<std::size_t>* arcsToTurn,
-        std::initializer_list<const CanvasRecording*> curves = {}, int curvesCounted = 0) const
+    // Draws the whole walk into canvas, with what was worked out beforehand for it in place of
+    // the walk over the lines or the curves.
+    WalkResult run(
+        Canvas& canvas, std::vector<std::size_t>* arcsToTurn, const PreparedWork& prepared = {}) const
     {
-        Rows rows(canvas, m_centre, m_o, m_centrePixel, m_penWidth);
+        const BandRows rows = rowsOf(canvas);
         WalkResult result;
-        SegmentWorkBudget segmentBudget(m_segmentWork, m_imageWidth, m_imageHeight);
-        drawLines(canvas, rows, segmentBudget, result);
+        double segmentWork = m_segmentWork;
+        if (!prepared.lines.empty()) {
+            // The lines were sorted only when the work of every line and curve together is
+            // within the budget: none is left out, and the curves find enough of it.
+            drawSortedLines(canvas, prepared.lines, prepared.upperBand, result);
+            for (const BandLines& part : prepared.lines) {
+                segmentWork -= part.work;
+            }
+        }
+        SegmentWorkBudget segmentBudget(segmentWork, m_imageWidth, m_imageHeight);
+        if (prepared.lines.empty()) {
+            drawLines(canvas, rows, segmentBudget, result);
+        }
         const auto take = [&segmentBudget](double pixels) {
             return segmentBudget.take(pixels);
         };
-        if (curves.size() == 0) {
+        if (prepared.curves[0] == nullptr || prepared.curves[1] == nullptr) {
             result.count += walkCurves(canvas, rows, 0, curveCount(), arcsToTurn, take);
         } else {
-            for (const CanvasRecording* recording : curves) {
+            for (const CanvasRecording* recording : prepared.curves) {
                 canvas.replay(*recording, take);
             }
-            result.count += curvesCounted;
+            result.count += prepared.curvesCounted;
         }
         result.segmentsSkipped = segmentBudget.skipped;
         if (!m_fast) {
@@ -250,20 +158,40 @@ public:
     }
 
     // Records the circles and arcs from..to - 1 of the curve sequence on recorder, each after a
-    // mark holding the pixels it costs, and returns how many passed the filters.
-    int record(Canvas& recorder, std::size_t from, std::size_t to, std::vector<std::size_t>* arcsToTurn) const
+    // mark holding the pixels it costs.
+    RecordedCurves record(
+        Canvas& recorder, std::size_t from, std::size_t to, std::vector<std::size_t>* arcsToTurn) const
     {
-        return walkCurves(recorder, Rows(), from, to, arcsToTurn, [&recorder](double pixels) {
-            recorder.recordMark(pixels);
-            return true;
-        });
+        RecordedCurves recorded;
+        recorded.counted = walkCurves(
+            recorder, BandRows(), from, to, arcsToTurn, [&recorder, &recorded, this](double pixels) {
+                recorder.recordMark(pixels);
+                recorded.work += SegmentWorkBudget::cost(pixels, m_imageWidth, m_imageHeight);
+                return true;
+            });
+        return recorded;
+    }
+
+    // Sorts the lines from..to - 1 (from a multiple of the walk's step) into the two bands.
+    BandLines sortLines(std::size_t from, std::size_t to, const BandRows& upper, const BandRows& lower) const
+    {
+        const LineSortView sortView {m_filter, m_view, m_o, m_imageWidth, m_imageHeight, upper, lower};
+        return SortLinesIntoBands(m_drawing.LineAry, from, to, lineStep(), sortView);
+    }
+
+    std::size_t lineStep() const { return m_fast ? 2 : 1; }
+    std::size_t lineCount() const { return m_drawing.LineAry.size(); }
+
+    BandRows rowsOf(const Canvas& band) const
+    {
+        return BandRows(band, m_centre, m_o, m_centrePixel, m_penWidth);
     }
 
 private:
     void drawLines(
-        Canvas& canvas, const Rows& rows, SegmentWorkBudget& segmentBudget, WalkResult& result) const
+        Canvas& canvas, const BandRows& rows, SegmentWorkBudget& segmentBudget, WalkResult& result) const
     {
-        const std::size_t step = m_fast ? 2 : 1;
+        const std::size_t step = lineStep();
         // A line starts the dash pattern afresh, so a line left out changes nothing for the next
         // line; only the last one's place in the pattern runs on into the curves. When that one
         // was left out it is drawn after all (which sets no pixel in these rows).
@@ -272,8 +200,7 @@ private:
         for (std::size_t i = 0; i < lines.size(); i += step) {
             prefetchRecord(lines, i + PrefetchSteps * step, &TAcadLineBlk::st);
             const TAcadLineBlk& line = lines[i];
-            if (line.code60 != 0 || line.code67 != 0
-                || !m_filter.passes(line.layindex, [&] { return LineInView(line, m_view); })) {
+            if (!LinePasses(line, m_filter, m_view)) {
                 continue;
             }
             ++result.count;
@@ -292,11 +219,41 @@ private:
         }
     }
 
+    // Draws the lines sorted into this band, part by part (as drawLines would draw them with
+    // nothing left out for want of work).
+    void drawSortedLines(
+        Canvas& canvas, std::span<const BandLines> parts, bool upperBand, WalkResult& result) const
+    {
+        const auto& lines = m_drawing.LineAry;
+        std::optional<std::uint32_t> drawnLast;
+        std::optional<std::uint32_t> last;
+        for (const BandLines& part : parts) {
+            const std::vector<std::uint32_t>& mine = upperBand ? part.upper : part.lower;
+            for (std::size_t k = 0; k < mine.size(); ++k) {
+                prefetchRecord(lines,
+                    k + PrefetchSteps < mine.size() ? mine[k + PrefetchSteps] : lines.size(),
+                    &TAcadLineBlk::st);
+                drawLine(canvas, lines[mine[k]]);
+            }
+            if (!mine.empty()) {
+                drawnLast = mine.back();
+            }
+            if (part.last) {
+                last = part.last;
+            }
+            result.count += part.count;
+        }
+        // The last line's place in the dash pattern runs on into the curves, as in drawLines.
+        if (last && drawnLast != last) {
+            drawLine(canvas, lines[*last]);
+        }
+    }
+
     // Walks the circles and arcs from..to - 1 of the curve sequence (every other one in the fast
     // preview), asking take(pixels) of each that passes the filters whether it is drawn; returns
     // how many passed.
     template <typename Take>
-    int walkCurves(Canvas& canvas, const Rows& rows, std::size_t from, std::size_t to,
+    int walkCurves(Canvas& canvas, const BandRows& rows, std::size_t from, std::size_t to,
         std::vector<std::size_t>* arcsToTurn, Take&& take) const
     {
         const std::size_t step = m_fast ? 2 : 1;
@@ -431,6 +388,95 @@ bool worthBands(const TDrawing& drawing, const Canvas& canvas, bool fast, std::s
     return fast || drawing.TextAry.empty() || qGuiApp != nullptr;
 }
 
+// The lines sorted by band in one part; even, so that the fast preview's every other line starts
+// each part afresh.
+constexpr std::size_t LinePart = 65536;
+
+// Draws the walk in two bands of canvas's rows, split at row split, side by side.
+WalkResult drawInBands(const RedrawWalk& walk, Canvas& canvas, int split, int penWidth, double segmentWork,
+    std::vector<std::size_t>& arcsToTurn)
+{
+    Canvas upper(canvas, canvas.bandTop(), split);
+    Canvas lower(canvas, split, canvas.bandBottom());
+    // The circles' and arcs' chords cost more to work out than to draw, and a band cannot leave
+    // out a dashed one (its place in the pattern runs on): they are worked out once, half on each
+    // thread, and both bands draw the two recordings. The lines are sorted by band once, half on
+    // each thread, so that neither band walks the whole table.
+    const std::size_t middle = walk.curveCount() / 2;
+    CanvasRecording firstHalf(middle);
+    CanvasRecording secondHalf(walk.curveCount() - middle);
+    const bool recordCurves = penWidth <= 1 && walk.curveCount() > 0;
+    std::optional<Canvas> firstRecorder;
+    std::optional<Canvas> secondRecorder;
+    if (recordCurves) {
+        firstRecorder.emplace(canvas, 0, 0);
+        secondRecorder.emplace(canvas, 0, 0);
+        firstRecorder->recordInto(&firstHalf);
+        secondRecorder->recordInto(&secondHalf);
+    }
+    const std::size_t lineCount = walk.lineCount();
+    const bool sortLines = lineCount <= std::numeric_limits<std::uint32_t>::max();
+    const BandRows upperRows = walk.rowsOf(upper);
+    const BandRows lowerRows = walk.rowsOf(lower);
+    // The lines are sorted in parts, each taken by whichever thread is free first: the curves'
+    // halves seldom cost the same.
+    std::vector<BandLines> lineParts(sortLines ? (lineCount + LinePart - 1) / LinePart : 0);
+    std::atomic<std::size_t> nextPart {0};
+    const auto sortParts = [&] {
+        for (std::size_t k = nextPart++; k < lineParts.size(); k = nextPart++) {
+            lineParts[k]
+                = walk.sortLines(k * LinePart, std::min(lineCount, (k + 1) * LinePart), upperRows, lowerRows);
+        }
+    };
+    RecordedCurves firstCurves;
+    RecordedCurves secondCurves;
+    std::vector<std::size_t> secondTurned;
+    runSideBySide(
+        [&] {
+            if (recordCurves) {
+                secondCurves = walk.record(*secondRecorder, middle, walk.curveCount(), &secondTurned);
+            }
+            sortParts();
+        },
+        [&] {
+            if (recordCurves) {
+                firstCurves = walk.record(*firstRecorder, 0, middle, &arcsToTurn);
+            }
+            sortParts();
+        });
+    arcsToTurn.insert(arcsToTurn.end(), secondTurned.begin(), secondTurned.end());
+
+    PreparedWork prepared;
+    const int curvesCounted = firstCurves.counted + secondCurves.counted;
+    const bool curvesRecorded = curvesCounted > 0 && firstHalf.complete() && secondHalf.complete();
+    if (curvesRecorded) {
+        prepared.curves = {&firstHalf, &secondHalf};
+        prepared.curvesCounted = curvesCounted;
+    } else {
+        arcsToTurn.clear(); // the upper band's walk collects them
+    }
+    // The sorted lines leave the budget out of their choice: they are drawn only when no line or
+    // curve can be left out for want of work, with room to spare for the rounding of the sums.
+    const bool curvesWorkKnown
+        = curvesRecorded || (recordCurves ? curvesCounted == 0 : walk.curveCount() == 0);
+    const double curvesWork = curvesRecorded ? firstCurves.work + secondCurves.work : 0.0;
+    constexpr double RoundingRoom = 1.0e-6;
+    double linesWork = 0.0;
+    for (const BandLines& part : lineParts) {
+        linesWork += part.work;
+    }
+    if (sortLines && curvesWorkKnown && linesWork + curvesWork <= segmentWork * (1.0 - RoundingRoom)) {
+        prepared.lines = lineParts;
+    }
+    PreparedWork lowerPrepared = prepared;
+    lowerPrepared.upperBand = false;
+    WalkResult result;
+    runSideBySide([&] { walk.run(lower, nullptr, lowerPrepared); },
+        [&] { result = walk.run(upper, curvesRecorded ? nullptr : &arcsToTurn, prepared); });
+    canvas.takeStateOf(upper);
+    return result;
+}
+
 } // namespace
 
 int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& centre, double viewWidth,
@@ -457,43 +503,7 @@ int DrawDxfImage(TDrawing& drawing, const QString& layerName, const TAcadPoint& 
         ? BandSplitRow(drawing, canvas.bandTop(), canvas.bandBottom(), centre, o, centrePixel)
         : 0;
     if (split > canvas.bandTop() && split < canvas.bandBottom()) {
-        Canvas upper(canvas, canvas.bandTop(), split);
-        Canvas lower(canvas, split, canvas.bandBottom());
-        // The circles' and arcs' chords cost more to work out than to draw, and a band cannot
-        // leave out a dashed one (its place in the pattern runs on): they are worked out once,
-        // half on each thread, and both bands draw the two recordings.
-        const std::size_t middle = walk.curveCount() / 2;
-        CanvasRecording firstHalf(middle);
-        CanvasRecording secondHalf(walk.curveCount() - middle);
-        int curvesCounted = 0;
-        if (penWidth <= 1 && walk.curveCount() > 0) {
-            Canvas firstRecorder(canvas, 0, 0);
-            Canvas secondRecorder(canvas, 0, 0);
-            firstRecorder.recordInto(&firstHalf);
-            secondRecorder.recordInto(&secondHalf);
-            std::vector<std::size_t> secondTurned;
-            int secondCounted = 0;
-            runSideBySide(
-                [&] {
-                    secondCounted = walk.record(secondRecorder, middle, walk.curveCount(), &secondTurned);
-                },
-                [&] { curvesCounted = walk.record(firstRecorder, 0, middle, &arcsToTurn); });
-            curvesCounted += secondCounted;
-            arcsToTurn.insert(arcsToTurn.end(), secondTurned.begin(), secondTurned.end());
-        }
-        if (curvesCounted > 0 && firstHalf.complete() && secondHalf.complete()) {
-            runSideBySide(
-                [&] {
-                    walk.run(lower, nullptr, {&firstHalf, &secondHalf}, curvesCounted);
-                },
-                [&] {
-                    result = walk.run(upper, nullptr, {&firstHalf, &secondHalf}, curvesCounted);
-                });
-        } else {
-            arcsToTurn.clear();
-            runSideBySide([&] { walk.run(lower, nullptr); }, [&] { result = walk.run(upper, &arcsToTurn); });
-        }
-        canvas.takeStateOf(upper);
+        result = drawInBands(walk, canvas, split, penWidth, segmentWork, arcsToTurn);
     } else {
         result = walk.run(canvas, &arcsToTurn);
     }

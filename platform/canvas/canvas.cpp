@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -347,7 +348,10 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
     }
     const std::vector<bool>& dashes = *m_dashes;
     const std::size_t dashCount = dashes.size();
-    if (first <= last) {
+    // A line wholly above or below the band (a band draws every chord of the curves) sets no
+    // pixel: only its place in the dash pattern is taken on below.
+    const bool besideBand = std::max(y1, y2) < m_bandTop || std::min(y1, y2) >= m_bandBottom;
+    if (first <= last && !besideBand) {
         // The minor offset as a quotient and remainder of (2 i minor + n) / 2n, stepped along.
         // Most lines start inside the image (first is 0, the quotient 0 and the remainder n):
         // they are spared the divisions, which cost more than the pixels of a short line.
@@ -366,6 +370,41 @@ void Canvas::rasterizeLine(int x1, int y1, int x2, int y2)
             // stepped along with i rather than divided out at each pixel.
             std::size_t dash
                 = dashCount == 0 ? 0 : (m_dashPosition + static_cast<std::size_t>(first)) % dashCount;
+            if (minorStart >= minorLow && minorStart < minorHigh && minorStart + minorStep * minor >= minorLow
+                && minorStart + minorStep * minor < minorHigh) {
+                // The minor coordinate stays inside (it runs from one end's to the other's): every
+                // pixel visited is in the image, and its place is stepped along.
+                const auto stepInside = [&](auto dashed) {
+                    quint32* pixel = reinterpret_cast<quint32*>(m_bits)
+                        + (majorStart + majorStep * first) * pixelStep
+                        + (minorStart + minorStep * quotient) * minorPixelStep;
+                    const qint64 majorAdvance = majorStep * pixelStep;
+                    const qint64 minorAdvance = minorStep * minorPixelStep;
+                    for (qint64 i = first;; ++i) {
+                        if (!dashed || dashes[dash]) {
+                            apply(pixel);
+                        }
+                        if (i == last) {
+                            return; // no step beyond the last pixel, which may be the image's last
+                        }
+                        pixel += majorAdvance;
+                        remainder += 2 * minor;
+                        if (remainder >= twoN) {
+                            remainder -= twoN;
+                            pixel += minorAdvance;
+                        }
+                        if (dashed && ++dash == dashCount) {
+                            dash = 0;
+                        }
+                    }
+                };
+                if (dashCount == 0) {
+                    stepInside(std::false_type {});
+                } else {
+                    stepInside(std::true_type {});
+                }
+                return;
+            }
             for (qint64 i = first; i <= last; ++i) {
                 const qint64 m = minorStart + minorStep * quotient;
                 if (m >= minorLow && m < minorHigh && (dashCount == 0 || dashes[dash])) {
@@ -636,6 +675,37 @@ void Canvas::recordMark(double value)
     }
 }
 
+bool Canvas::chainPassesBeside(const QPoint* points, std::size_t count)
+{
+    if (count < 2) {
+        return false;
+    }
+    // Each band draws every chain of the curves; about half of them lie wholly above or below
+    // it. Such a chain sets no pixel there (nor does its end point), and a dashed pen only moves
+    // on in its pattern by the chords' lengths, as their lines would move it.
+    const auto above = [this](const QPoint& p) {
+        return p.y() < m_bandTop;
+    };
+    const auto below = [this](const QPoint& p) {
+        return p.y() >= m_bandBottom;
+    };
+    const QPoint* const end = points + count;
+    if (!std::all_of(points, end, above) && !std::all_of(points, end, below)) {
+        return false;
+    }
+    const std::size_t dashCount = m_dashes->size();
+    if (dashCount != 0) {
+        std::size_t length = 0;
+        for (const QPoint* p = points + 1; p != end; ++p) {
+            const auto dx = std::abs(static_cast<qint64>(p->x()) - p[-1].x());
+            const auto dy = std::abs(static_cast<qint64>(p->y()) - p[-1].y());
+            length += static_cast<std::size_t>(std::max(dx, dy));
+        }
+        m_dashPosition = (m_dashPosition + length) % dashCount;
+    }
+    return true;
+}
+
 void Canvas::replayStep(const CanvasRecording& recording, const CanvasRecording::Step& step)
 {
     switch (step.kind) {
@@ -658,8 +728,10 @@ void Canvas::replayStep(const CanvasRecording& recording, const CanvasRecording:
         setPenColor(step.colour);
         setPenStyle(step.style);
         const auto from = recording.m_points.begin() + step.a;
-        m_arcPoints.assign(from, from + step.b);
-        drawPointChain();
+        if (!chainPassesBeside(&*from, static_cast<std::size_t>(step.b))) {
+            m_arcPoints.assign(from, from + step.b);
+            drawPointChain();
+        }
         break;
     }
     }

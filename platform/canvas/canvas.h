@@ -152,6 +152,9 @@ public:
 
 private:
     void replayStep(const CanvasRecording& recording, const CanvasRecording::Step& step);
+    // Whether a chain of count points lies wholly above or below the band; if so the place in
+    // the dash pattern is moved on as drawing it would.
+    bool chainPassesBeside(const QPoint* points, std::size_t count);
     // Whether a drawing call goes into the recording; a call that cannot leaves it incomplete.
     bool recordingUnkept()
     {

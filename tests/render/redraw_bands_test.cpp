@@ -234,16 +234,27 @@ TEST(DrawDxfImage, TwoThreadsLeaveOutWhatOneLeavesOutForWantOfWork)
     if (std::thread::hardware_concurrency() < 2) {
         GTEST_SKIP() << "one processor: every redraw runs on one thread";
     }
-    // Budgets that run out part of the way through the lines and the texts.
-    for (const std::size_t bandedFrom : {std::numeric_limits<std::size_t>::max(), std::size_t {0}}) {
-        TDrawing drawing = mixedDrawing();
-        QImage image = test::filledImage(200, 160, colors::Black);
-        RedrawStats stats;
-        Canvas canvas(image);
-        DrawDxfImage(drawing, {}, {500.0, 400.0, 0.0}, 1000.0, 800.0, colors::Black, 1, canvas, {100, 80},
-            200, 160, 0.95, ColourModeOwn, true, false, &stats, 200, 2000.0, bandedFrom);
-        EXPECT_GT(stats.textsSkipped, 0U);
-        EXPECT_GT(stats.segmentsSkipped, 0U);
+    // Segment budgets that run out part of the way through the lines, in the circles, in the
+    // arcs, and not at all; the text budget runs out part of the way through the texts.
+    for (const double segmentWork : {2000.0, 14000.0, 20000.0, 1.0e9}) {
+        SCOPED_TRACE(segmentWork);
+        QImage expected = test::filledImage(200, 160, colors::Black);
+        QImage actual = expected;
+        RedrawStats expectedStats;
+        RedrawStats actualStats;
+        for (const std::size_t bandedFrom : {std::numeric_limits<std::size_t>::max(), std::size_t {0}}) {
+            const bool banded = bandedFrom == 0;
+            TDrawing drawing = mixedDrawing();
+            Canvas canvas(banded ? actual : expected);
+            DrawDxfImage(drawing, {}, {500.0, 400.0, 0.0}, 1000.0, 800.0, colors::Black, 1, canvas, {100, 80},
+                200, 160, 0.95, ColourModeOwn, true, false, banded ? &actualStats : &expectedStats, 200,
+                segmentWork, bandedFrom);
+        }
+        EXPECT_EQ(differingPixels(actual, expected), 0);
+        EXPECT_EQ(actualStats.segmentsSkipped, expectedStats.segmentsSkipped);
+        EXPECT_EQ(actualStats.textsSkipped, expectedStats.textsSkipped);
+        EXPECT_GT(expectedStats.textsSkipped, 0U);
+        EXPECT_EQ(expectedStats.segmentsSkipped > 0, segmentWork < 1.0e9);
     }
 }
 
