@@ -24,7 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QWheelEvent>
@@ -198,14 +198,14 @@ void layerClick(benchmark::State& state, const QString& path)
     if (!loaded(form)) {
         form.FormShow();
     }
-    auto* list = form.findChild<QListWidget*>(u"CheckListBox1"_s);
-    if (!loaded(form) || list == nullptr || list->count() == 0) {
+    auto* list = form.findChild<QListView*>(u"CheckListBox1"_s);
+    if (!loaded(form) || list == nullptr || list->model()->rowCount() == 0) {
         state.SkipWithError("the load failed");
         return;
     }
     QStyleOptionViewItem option;
     option.initFrom(list);
-    option.rect = list->visualItemRect(list->item(0));
+    option.rect = list->visualRect(list->model()->index(0, 0));
     option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
     const QPoint check
         = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
