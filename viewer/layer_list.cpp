@@ -1,7 +1,10 @@
 #include "viewer/layer_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <numeric>
 #include <utility>
 
@@ -22,32 +25,175 @@ std::vector<std::size_t> orderOfKeys(const std::vector<Key>& keys, Less less)
     return order;
 }
 
+// The order of the named items (indices into items) by the collator's own keys: case-folded
+// names in the C locale, whose collator compares the names themselves ignoring case and whose
+// sort keys would not; the collator's sort keys elsewhere. One key per name, compared plainly:
+// asking the collator at each of the n log n comparisons takes seconds for a million layers.
+std::vector<std::size_t> orderByCollatorKeys(
+    const std::vector<LayerListItem>& items, const std::vector<std::size_t>& named, const QCollator& collator)
+{
+    std::vector<std::size_t> order;
+    if (collator.locale().language() == QLocale::C) {
+        std::vector<QString> keys;
+        keys.reserve(named.size());
+        for (const std::size_t index : named) {
+            keys.push_back(items[index].name.toCaseFolded());
+        }
+        order = orderOfKeys(keys, [](const QString& a, const QString& b) { return a < b; });
+    } else {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(named.size());
+        for (const std::size_t index : named) {
+            keys.push_back(collator.sortKey(items[index].name));
+        }
+        order = orderOfKeys(
+            keys, [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
+    }
+    for (std::size_t& position : order) {
+        position = named[position];
+    }
+    return order;
+}
+
+// The weight of each ASCII character under a collator, in the collator's order of single
+// characters: equal for characters it holds equal ('A' and 'a' when case is ignored), 0 for a
+// character it ignores (and for NUL). Names made of weighted characters compare, as a rule, as
+// their strings of weights do: a byte each, sorted without asking the collator. A locale may
+// break that rule (letters that pair up, as "ch" in Czech), so the order found this way is
+// checked against the collator before it is used.
+using AsciiWeights = std::array<std::uint8_t, 128>;
+
+AsciiWeights asciiWeights(const QCollator& collator)
+{
+    std::vector<char16_t> characters;
+    for (char16_t c = 1; c < 128; ++c) {
+        if (collator.compare(QStringView(&c, 1), QStringView()) != 0) {
+            characters.push_back(c);
+        }
+    }
+    std::stable_sort(characters.begin(), characters.end(), [&collator](const char16_t& a, const char16_t& b) {
+        return collator.compare(QStringView(&a, 1), QStringView(&b, 1)) < 0;
+    });
+    AsciiWeights weights {};
+    std::uint8_t weight = 0;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        if (i == 0
+            || collator.compare(QStringView(&characters[i - 1], 1), QStringView(&characters[i], 1)) != 0) {
+            ++weight;
+        }
+        weights[characters[i]] = weight;
+    }
+    return weights;
+}
+
+// Whether every character of name has a weight.
+bool isWeighted(const QString& name, const AsciiWeights& weights)
+{
+    return std::all_of(name.cbegin(), name.cend(),
+        [&weights](QChar c) { return c.unicode() < weights.size() && weights[c.unicode()] != 0; });
+}
+
+// A weighted name's first eight weights, the first in the highest byte: comparing two of these
+// numbers compares the names up to their eighth character, a shorter name before a longer one
+// that begins with it (no weight is 0).
+std::uint64_t leadingWeights(const QString& name, const AsciiWeights& weights)
+{
+    std::uint64_t key = 0;
+    for (qsizetype i = 0; i < 8; ++i) {
+        key = (key << 8) | (i < name.size() ? weights[name[i].unicode()] : 0u);
+    }
+    return key;
+}
+
+// The order of the weighted items (indices into items, all weighted): by their strings of
+// weights, equal ones in table order.
+std::vector<std::size_t> orderByWeights(const std::vector<LayerListItem>& items,
+    const std::vector<std::size_t>& weighted, const AsciiWeights& weights)
+{
+    struct Key {
+        std::uint64_t leading;
+        std::size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(weighted.size());
+    for (const std::size_t index : weighted) {
+        keys.push_back({leadingWeights(items[index].name, weights), index});
+    }
+    const auto restLess = [&](const QString& a, const QString& b) {
+        const qsizetype common = std::min(a.size(), b.size());
+        for (qsizetype i = 8; i < common; ++i) {
+            const std::uint8_t wa = weights[a[i].unicode()];
+            const std::uint8_t wb = weights[b[i].unicode()];
+            if (wa != wb) {
+                return wa < wb ? -1 : 1;
+            }
+        }
+        return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    };
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.leading != b.leading) {
+            return a.leading < b.leading;
+        }
+        const int rest = restLess(items[a.index].name, items[b.index].name);
+        return rest != 0 ? rest < 0 : a.index < b.index;
+    });
+    std::vector<std::size_t> order;
+    order.reserve(keys.size());
+    for (const Key& key : keys) {
+        order.push_back(key.index);
+    }
+    return order;
+}
+
+// Whether the collator puts each item of order before the next one (equal names in table order).
+bool inCollatorOrder(
+    const std::vector<LayerListItem>& items, const std::vector<std::size_t>& order, const QCollator& collator)
+{
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const int c = collator.compare(items[order[i - 1]].name, items[order[i]].name);
+        if (c > 0 || (c == 0 && order[i - 1] > order[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Two orders of disjoint items merged as the collator compares the names, equal names in table
+// order.
+std::vector<std::size_t> mergedInCollatorOrder(const std::vector<LayerListItem>& items,
+    const std::vector<std::size_t>& first, const std::vector<std::size_t>& second, const QCollator& collator)
+{
+    std::vector<std::size_t> merged;
+    merged.reserve(first.size() + second.size());
+    std::merge(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(merged),
+        [&](std::size_t a, std::size_t b) {
+            const int c = collator.compare(items[a].name, items[b].name);
+            return c != 0 ? c < 0 : a < b;
+        });
+    return merged;
+}
+
 } // namespace
 
 std::vector<LayerListItem> SortedLayerItems(std::vector<LayerListItem> items)
 {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // One key per name, compared plainly: asking the collator at each of the n log n comparisons
-    // takes seconds for a million layers. The collator of the C locale compares the names
-    // themselves, ignoring case, and its sort keys would not: there the key is the case-folded
-    // name, which compares as that collator does.
-    std::vector<std::size_t> order;
-    if (collator.locale().language() == QLocale::C) {
-        std::vector<QString> keys;
-        keys.reserve(items.size());
-        for (const LayerListItem& item : items) {
-            keys.push_back(item.name.toCaseFolded());
-        }
-        order = orderOfKeys(keys, [](const QString& a, const QString& b) { return a < b; });
+    // Most drawings name their layers in ASCII: those names are sorted by their weights, which
+    // costs no collator call per name, and only the others by the collator's keys.
+    const AsciiWeights weights = asciiWeights(collator);
+    std::vector<std::size_t> weighted;
+    std::vector<std::size_t> others;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        (isWeighted(items[i].name, weights) ? weighted : others).push_back(i);
+    }
+    std::vector<std::size_t> order = orderByWeights(items, weighted, weights);
+    if (inCollatorOrder(items, order, collator)) {
+        order = mergedInCollatorOrder(items, order, orderByCollatorKeys(items, others, collator), collator);
     } else {
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(items.size());
-        for (const LayerListItem& item : items) {
-            keys.push_back(collator.sortKey(item.name));
-        }
-        order = orderOfKeys(
-            keys, [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
+        std::vector<std::size_t> all(items.size());
+        std::iota(all.begin(), all.end(), std::size_t {0});
+        order = orderByCollatorKeys(items, all, collator);
     }
     std::vector<LayerListItem> sorted;
     sorted.reserve(items.size());

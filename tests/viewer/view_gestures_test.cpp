@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include <QCollator>
 #include <QLocale>
 #include <QStringList>
@@ -271,6 +273,59 @@ TEST(LayerList, SortedAsTheCollatorComparesTheNames)
         ASSERT_EQ(sorted.size(), expected.size());
         for (std::size_t i = 0; i < sorted.size(); ++i) {
             EXPECT_EQ(sorted[i].name, expected[i].name) << i;
+        }
+    }
+    QLocale::setDefault(before);
+}
+
+// ASCII names are sorted by weights taken from the collator, the rest by its keys, and the two
+// merged: in locales whose collator pairs letters ("ch" in Czech, "aa" in Danish) or cases them
+// its own way (Turkish "I"), over names that differ only after their eighth character, names
+// that begin other names, names equal but for case, and names with other characters, the order
+// is still the collator's, equal names in table order.
+TEST(LayerList, SortedAsTheCollatorComparesInLocalesThatPairLetters)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "under Wine the sort keys (LCMapStringEx) and the comparison (CompareStringEx) "
+                    "disagree";
+#endif
+    QStringList names {u"ch"_s, u"h"_s, u"ca"_s, u"cz"_s, u"CH"_s, u"aa"_s, u"ab"_s, u"z"_s, u"I"_s, u"i"_s,
+        u"ı"_s, u"LAYER_NAME_B"_s, u"layer_name_a"_s, u"LAYER_NA"_s, u"layer_na"_s, u"LAYER_NAM"_s,
+        u"Layer_Name_A"_s, u"壁-1"_s, u"Wall-1"_s, u"Ä"_s, u"a b"_s, u"a-b"_s, u"a_b"_s, u"A.B"_s};
+    // And many names of a few letters, digits and signs, repeated, in a shuffled order.
+    const QString letters = u"aAbChHiI0 9-_.z"_s;
+    std::uint32_t seed = 7;
+    for (int n = 0; n < 300; ++n) {
+        QString name;
+        seed = seed * 1664525u + 1013904223u;
+        const int length = static_cast<int>(seed >> 28);
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            name += letters[static_cast<qsizetype>((seed >> 24) % letters.size())];
+        }
+        names << name;
+    }
+    const QLocale before;
+    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::Czech, QLocale::CzechRepublic), QLocale(QLocale::Danish, QLocale::Denmark),
+        QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::Japanese, QLocale::Japan)};
+    for (const QLocale& locale : locales) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        std::vector<LayerListItem> items;
+        for (const QString& name : names) {
+            items.push_back({name, static_cast<ScreenColor>(items.size()), true});
+        }
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<LayerListItem> expected = items;
+        std::stable_sort(expected.begin(), expected.end(),
+            [&collator](const auto& a, const auto& b) { return collator.compare(a.name, b.name) < 0; });
+        const std::vector<LayerListItem> sorted = SortedLayerItems(items);
+        ASSERT_EQ(sorted.size(), expected.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            EXPECT_EQ(sorted[i].name, expected[i].name) << i;
+            EXPECT_EQ(sorted[i].color, expected[i].color) << i; // equal names in table order
         }
     }
     QLocale::setDefault(before);
