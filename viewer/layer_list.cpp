@@ -145,31 +145,53 @@ std::vector<std::size_t> orderByWeights(const std::vector<LayerListItem>& items,
     return order;
 }
 
-// Whether the collator puts each item of order before the next one (equal names in table order).
-bool inCollatorOrder(
-    const std::vector<LayerListItem>& items, const std::vector<std::size_t>& order, const QCollator& collator)
+// The items in order (indices into items, each once), moved out of items.
+std::vector<LayerListItem> movedInOrder(
+    std::vector<LayerListItem>& items, const std::vector<std::size_t>& order)
 {
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        const int c = collator.compare(items[order[i - 1]].name, items[order[i]].name);
-        if (c > 0 || (c == 0 && order[i - 1] > order[i])) {
+    std::vector<LayerListItem> moved;
+    moved.reserve(order.size());
+    for (const std::size_t index : order) {
+        moved.push_back(std::move(items[index]));
+    }
+    return moved;
+}
+
+// Whether the collator puts each of the sorted items before the next one, equal names in table
+// order (tableIndex: each item's place in the table). The items are read one after the other:
+// reading them in the table's order instead costs a cache miss per name.
+bool inCollatorOrder(const std::vector<LayerListItem>& sorted, const std::vector<std::size_t>& tableIndex,
+    const QCollator& collator)
+{
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        const int c = collator.compare(sorted[i - 1].name, sorted[i].name);
+        if (c > 0 || (c == 0 && tableIndex[i - 1] > tableIndex[i])) {
             return false;
         }
     }
     return true;
 }
 
-// Two orders of disjoint items merged as the collator compares the names, equal names in table
-// order.
-std::vector<std::size_t> mergedInCollatorOrder(const std::vector<LayerListItem>& items,
-    const std::vector<std::size_t>& first, const std::vector<std::size_t>& second, const QCollator& collator)
+// The items of two sorted runs merged as the collator compares the names, equal names in table
+// order (firstIndex, secondIndex: each item's place in the table).
+std::vector<LayerListItem> mergedInCollatorOrder(std::vector<LayerListItem> first,
+    const std::vector<std::size_t>& firstIndex, std::vector<LayerListItem> second,
+    const std::vector<std::size_t>& secondIndex, const QCollator& collator)
 {
-    std::vector<std::size_t> merged;
+    std::vector<LayerListItem> merged;
     merged.reserve(first.size() + second.size());
-    std::merge(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(merged),
-        [&](std::size_t a, std::size_t b) {
-            const int c = collator.compare(items[a].name, items[b].name);
-            return c != 0 ? c < 0 : a < b;
-        });
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < first.size() && j < second.size()) {
+        const int c = collator.compare(second[j].name, first[i].name);
+        if (c < 0 || (c == 0 && secondIndex[j] < firstIndex[i])) {
+            merged.push_back(std::move(second[j++]));
+        } else {
+            merged.push_back(std::move(first[i++]));
+        }
+    }
+    std::move(first.begin() + static_cast<std::ptrdiff_t>(i), first.end(), std::back_inserter(merged));
+    std::move(second.begin() + static_cast<std::ptrdiff_t>(j), second.end(), std::back_inserter(merged));
     return merged;
 }
 
@@ -187,20 +209,24 @@ std::vector<LayerListItem> SortedLayerItems(std::vector<LayerListItem> items)
     for (std::size_t i = 0; i < items.size(); ++i) {
         (isWeighted(items[i].name, weights) ? weighted : others).push_back(i);
     }
-    std::vector<std::size_t> order = orderByWeights(items, weighted, weights);
-    if (inCollatorOrder(items, order, collator)) {
-        order = mergedInCollatorOrder(items, order, orderByCollatorKeys(items, others, collator), collator);
-    } else {
+    const std::vector<std::size_t> weightOrder = orderByWeights(items, weighted, weights);
+    std::vector<LayerListItem> sorted = movedInOrder(items, weightOrder);
+    if (!inCollatorOrder(sorted, weightOrder, collator)) {
+        // The weights do not hold in this locale: all names by the collator's keys.
+        for (std::size_t k = 0; k < sorted.size(); ++k) {
+            items[weightOrder[k]] = std::move(sorted[k]);
+        }
         std::vector<std::size_t> all(items.size());
         std::iota(all.begin(), all.end(), std::size_t {0});
-        order = orderByCollatorKeys(items, all, collator);
+        return movedInOrder(items, orderByCollatorKeys(items, all, collator));
     }
-    std::vector<LayerListItem> sorted;
-    sorted.reserve(items.size());
-    for (const std::size_t index : order) {
-        sorted.push_back(std::move(items[index]));
+    if (others.empty()) {
+        return sorted;
     }
-    return sorted;
+    const std::vector<std::size_t> otherOrder = orderByCollatorKeys(items, others, collator);
+    std::vector<LayerListItem> sortedOthers = movedInOrder(items, otherOrder);
+    return mergedInCollatorOrder(
+        std::move(sorted), weightOrder, std::move(sortedOthers), otherOrder, collator);
 }
 
 int SwatchBorder(int displayScalePercent)
