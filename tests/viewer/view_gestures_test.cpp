@@ -236,6 +236,27 @@ TEST(MeasureLine, LengthAndTheDistanceToTheLineMeasuredBefore)
     }
 }
 
+// The layers named names in table order, each coloured by its place in the table, and the order
+// that the collator of the default locale gives them, ignoring case, equal names in table order.
+struct CollatorOrder {
+    std::vector<LayerListItem> items;
+    std::vector<LayerListItem> expected;
+};
+
+CollatorOrder collatorOrder(const QStringList& names)
+{
+    CollatorOrder order;
+    for (const QString& name : names) {
+        order.items.push_back({name, static_cast<ScreenColor>(order.items.size()), true});
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    order.expected = order.items;
+    std::stable_sort(order.expected.begin(), order.expected.end(),
+        [&collator](const auto& a, const auto& b) { return collator.compare(a.name, b.name) < 0; });
+    return order;
+}
+
 TEST(LayerList, SortedByNameIgnoringCase)
 {
     std::vector<LayerListItem> items {{u"B"_s, 1, true}, {u"a"_s, 2, false}, {u"C"_s, 3, true}};
@@ -260,15 +281,7 @@ TEST(LayerList, SortedAsTheCollatorComparesTheNames)
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Japanese, QLocale::Japan)}) {
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
-        std::vector<LayerListItem> items;
-        for (const QString& name : names) {
-            items.push_back({name, 0, true});
-        }
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<LayerListItem> expected = items;
-        std::stable_sort(expected.begin(), expected.end(),
-            [&collator](const auto& a, const auto& b) { return collator.compare(a.name, b.name) < 0; });
+        const auto [items, expected] = collatorOrder(names);
         const std::vector<LayerListItem> sorted = SortedLayerItems(items);
         ASSERT_EQ(sorted.size(), expected.size());
         for (std::size_t i = 0; i < sorted.size(); ++i) {
@@ -312,15 +325,7 @@ TEST(LayerList, SortedAsTheCollatorComparesInLocalesThatPairLetters)
     for (const QLocale& locale : locales) {
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
-        std::vector<LayerListItem> items;
-        for (const QString& name : names) {
-            items.push_back({name, static_cast<ScreenColor>(items.size()), true});
-        }
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<LayerListItem> expected = items;
-        std::stable_sort(expected.begin(), expected.end(),
-            [&collator](const auto& a, const auto& b) { return collator.compare(a.name, b.name) < 0; });
+        const auto [items, expected] = collatorOrder(names);
         const std::vector<LayerListItem> sorted = SortedLayerItems(items);
         ASSERT_EQ(sorted.size(), expected.size());
         for (std::size_t i = 0; i < sorted.size(); ++i) {
