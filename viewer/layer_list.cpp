@@ -1,7 +1,6 @@
 #include "viewer/layer_list.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -55,52 +54,71 @@ std::vector<std::size_t> orderByCollatorKeys(
     return order;
 }
 
-// The weight of each ASCII character under a collator, in the collator's order of single
-// characters: equal for characters it holds equal ('A' and 'a' when case is ignored), 0 for a
-// character it ignores (and for NUL). Names made of weighted characters compare, as a rule, as
-// their strings of weights do: a byte each, sorted without asking the collator. A locale may
-// break that rule (letters that pair up, as "ch" in Czech), so the order found this way is
-// checked against the collator before it is used.
-using AsciiWeights = std::array<std::uint8_t, 128>;
+// The weights of the characters of a list of names under a collator, in the collator's order
+// of single characters: equal for characters it holds equal ('A' and 'a' when case is ignored),
+// 0 for a character it ignores or that is half of a surrogate pair, and for a character that
+// no name holds. Names made of weighted characters compare, as a rule, as their strings of
+// weights do, which are sorted without asking the collator. A locale may break that rule
+// (letters that pair up, as "ch" in Czech; marks that change the letter before them), so the
+// order found this way is checked against the collator before it is used.
+struct CharacterWeights {
+    std::vector<std::uint16_t> weight; ///< by UTF-16 code unit
+    int bits = 1; ///< the bits that hold the highest weight
+    int perKey = 64; ///< the weights that one 64-bit key holds
 
-AsciiWeights asciiWeights(const QCollator& collator)
+    std::uint16_t of(QChar c) const { return weight[c.unicode()]; }
+};
+
+CharacterWeights characterWeights(const std::vector<LayerListItem>& items, const QCollator& collator)
 {
-    std::vector<char16_t> characters;
-    for (char16_t c = 1; c < 128; ++c) {
-        if (collator.compare(QStringView(&c, 1), QStringView()) != 0) {
-            characters.push_back(c);
+    std::vector<bool> held(65536, false);
+    for (const LayerListItem& item : items) {
+        for (const QChar c : item.name) {
+            held[c.unicode()] = true;
         }
     }
-    std::stable_sort(characters.begin(), characters.end(), [&collator](const char16_t& a, const char16_t& b) {
+    std::vector<char16_t> characters;
+    for (std::size_t c = 1; c < held.size(); ++c) {
+        const auto unit = static_cast<char16_t>(c);
+        if (held[c] && !QChar::isSurrogate(unit)
+            && collator.compare(QStringView(&unit, 1), QStringView()) != 0) {
+            characters.push_back(unit);
+        }
+    }
+    std::sort(characters.begin(), characters.end(), [&collator](const char16_t& a, const char16_t& b) {
         return collator.compare(QStringView(&a, 1), QStringView(&b, 1)) < 0;
     });
-    AsciiWeights weights {};
-    std::uint8_t weight = 0;
+    CharacterWeights weights;
+    weights.weight.assign(65536, 0);
+    std::uint16_t weight = 0;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         if (i == 0
             || collator.compare(QStringView(&characters[i - 1], 1), QStringView(&characters[i], 1)) != 0) {
             ++weight;
         }
-        weights[characters[i]] = weight;
+        weights.weight[characters[i]] = weight;
     }
+    while (weights.bits < 16 && (weight >> weights.bits) != 0) {
+        ++weights.bits;
+    }
+    weights.perKey = 64 / weights.bits;
     return weights;
 }
 
 // Whether every character of name has a weight.
-bool isWeighted(const QString& name, const AsciiWeights& weights)
+bool isWeighted(const QString& name, const CharacterWeights& weights)
 {
-    return std::all_of(name.cbegin(), name.cend(),
-        [&weights](QChar c) { return c.unicode() < weights.size() && weights[c.unicode()] != 0; });
+    return std::all_of(name.cbegin(), name.cend(), [&weights](QChar c) { return weights.of(c) != 0; });
 }
 
-// A weighted name's first eight weights, the first in the highest byte: comparing two of these
-// numbers compares the names up to their eighth character, a shorter name before a longer one
-// that begins with it (no weight is 0).
-std::uint64_t leadingWeights(const QString& name, const AsciiWeights& weights)
+// A weighted name's first weights, as many as a key holds, the first in the highest bits:
+// comparing two of these numbers compares the names up to that many characters, a shorter name
+// before a longer one that begins with it (no weight is 0).
+std::uint64_t leadingWeights(const QString& name, const CharacterWeights& weights)
 {
     std::uint64_t key = 0;
-    for (qsizetype i = 0; i < 8; ++i) {
-        key = (key << 8) | (i < name.size() ? weights[name[i].unicode()] : 0u);
+    for (qsizetype i = 0; i < weights.perKey; ++i) {
+        key = (key << weights.bits) | (i < name.size() ? weights.of(name[i]) : 0u);
     }
     return key;
 }
@@ -108,7 +126,7 @@ std::uint64_t leadingWeights(const QString& name, const AsciiWeights& weights)
 // The order of the weighted items (indices into items, all weighted): by their strings of
 // weights, equal ones in table order.
 std::vector<std::size_t> orderByWeights(const std::vector<LayerListItem>& items,
-    const std::vector<std::size_t>& weighted, const AsciiWeights& weights)
+    const std::vector<std::size_t>& weighted, const CharacterWeights& weights)
 {
     struct Key {
         std::uint64_t leading;
@@ -121,9 +139,9 @@ std::vector<std::size_t> orderByWeights(const std::vector<LayerListItem>& items,
     }
     const auto restLess = [&](const QString& a, const QString& b) {
         const qsizetype common = std::min(a.size(), b.size());
-        for (qsizetype i = 8; i < common; ++i) {
-            const std::uint8_t wa = weights[a[i].unicode()];
-            const std::uint8_t wb = weights[b[i].unicode()];
+        for (qsizetype i = weights.perKey; i < common; ++i) {
+            const std::uint16_t wa = weights.of(a[i]);
+            const std::uint16_t wb = weights.of(b[i]);
             if (wa != wb) {
                 return wa < wb ? -1 : 1;
             }
@@ -201,9 +219,9 @@ std::vector<LayerListItem> SortedLayerItems(std::vector<LayerListItem> items)
 {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // Most drawings name their layers in ASCII: those names are sorted by their weights, which
-    // costs no collator call per name, and only the others by the collator's keys.
-    const AsciiWeights weights = asciiWeights(collator);
+    // The names are sorted by the weights of their characters, which costs no collator call per
+    // name; only names with a character without a weight by the collator's keys.
+    const CharacterWeights weights = characterWeights(items, collator);
     std::vector<std::size_t> weighted;
     std::vector<std::size_t> others;
     for (std::size_t i = 0; i < items.size(); ++i) {

@@ -291,11 +291,13 @@ TEST(LayerList, SortedAsTheCollatorComparesTheNames)
     QLocale::setDefault(before);
 }
 
-// ASCII names are sorted by weights taken from the collator, the rest by its keys, and the two
-// merged: in locales whose collator pairs letters ("ch" in Czech, "aa" in Danish) or cases them
-// its own way (Turkish "I"), over names that differ only after their eighth character, names
-// that begin other names, names equal but for case, and names with other characters, the order
-// is still the collator's, equal names in table order.
+// Names are sorted by weights of their characters taken from the collator, names with a
+// character it gives no weight (half of a surrogate pair) by its keys, and the two merged: in
+// locales whose collator pairs letters ("ch" in Czech, "aa" in Danish), cases them its own way
+// (Turkish "I") or reads marks with the letter before them (accents, voiced and prolonged sound
+// marks in Japanese), over names that differ only after the characters a key holds, names that
+// begin other names and names equal but for case, the order is still the collator's, equal names
+// in table order.
 TEST(LayerList, SortedAsTheCollatorComparesInLocalesThatPairLetters)
 {
 #ifdef _WIN32
@@ -304,7 +306,9 @@ TEST(LayerList, SortedAsTheCollatorComparesInLocalesThatPairLetters)
 #endif
     QStringList names {u"ch"_s, u"h"_s, u"ca"_s, u"cz"_s, u"CH"_s, u"aa"_s, u"ab"_s, u"z"_s, u"I"_s, u"i"_s,
         u"ı"_s, u"LAYER_NAME_B"_s, u"layer_name_a"_s, u"LAYER_NA"_s, u"layer_na"_s, u"LAYER_NAM"_s,
-        u"Layer_Name_A"_s, u"壁-1"_s, u"Wall-1"_s, u"Ä"_s, u"a b"_s, u"a-b"_s, u"a_b"_s, u"A.B"_s};
+        u"Layer_Name_A"_s, u"壁-1"_s, u"Wall-1"_s, u"Ä"_s, u"a b"_s, u"a-b"_s, u"a_b"_s, u"A.B"_s,
+        u"e\u0301"_s, u"é"_s, u"f"_s, u"カー"_s, u"かあ"_s, u"かゝ"_s, u"ｶﾍﾞ"_s, u"カベ"_s, u"𠮷野"_s,
+        u"吉野"_s};
     // And many names of a few letters, digits and signs, repeated, in a shuffled order.
     const QString letters = u"aAbChHiI0 9-_.z"_s;
     std::uint32_t seed = 7;
