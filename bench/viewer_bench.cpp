@@ -9,6 +9,10 @@
 //                           back out to the whole drawing, the costlier direction.
 //   PanPreview/FILE         one mouse move of a middle-button drag: the thinned preview, painted.
 //   LayerClick/FILE         one click on a check box of the layer list of layers_1000000.dxf.
+//   LayerListFill/ascii     the layer list filled with a million layers in shuffled order, as a
+//                           load fills it: sorted by name, rows set and laid out. "ascii" names
+//                           them as bench/many_layers.py does, "japanese" with a kanji in front
+//                           (the names the collator's keys sort). Target for ascii: <= 0.5 s.
 // The drawings: lines_r2000.dxf (1,000,000 lines), mixed_r2000.dxf and mixed_r2018.dxf (300,000
 // entities of every kind), curves_r2000.dxf (300,000 circles, arcs and texts, written here when
 // absent), layers_1000000.dxf (a million layers, a hundred lines; bench/many_layers.py), whose
@@ -16,15 +20,18 @@
 // lines_r2000.dxf <= 1.0 s, of mixed_r2000.dxf <= 0.5 s at 1920 x 1080 and of layers_1000000.dxf
 // <= 1.0 s; a wheel step <= 150 ms; a pan preview frame <= 50 ms; a layer click <= 1.0 s. The
 // folder of the drawings is ZELKOVA_BENCH_DATA (default bench/data); absent drawings are skipped.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QWheelEvent>
@@ -33,6 +40,8 @@
 
 #include "bench/bench_drawings.h"
 #include "bench/curves_drawing.h"
+#include "viewer/layer_list.h"
+#include "viewer/layer_list_model.h"
 #include "viewer/marimo_zoomer_form.h"
 #include "viewer/viewer_image.h"
 
@@ -198,20 +207,52 @@ void layerClick(benchmark::State& state, const QString& path)
     if (!loaded(form)) {
         form.FormShow();
     }
-    auto* list = form.findChild<QListWidget*>(u"CheckListBox1"_s);
-    if (!loaded(form) || list == nullptr || list->count() == 0) {
+    auto* list = form.findChild<QListView*>(u"CheckListBox1"_s);
+    if (!loaded(form) || list == nullptr || list->model()->rowCount() == 0) {
         state.SkipWithError("the load failed");
         return;
     }
     QStyleOptionViewItem option;
     option.initFrom(list);
-    option.rect = list->visualItemRect(list->item(0));
+    option.rect = list->visualRect(list->model()->index(0, 0));
     option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
     const QPoint check
         = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
     for (auto _ : state) {
         mouse(list->viewport(), QEvent::MouseButtonPress, check, Qt::LeftButton, Qt::LeftButton);
         mouse(list->viewport(), QEvent::MouseButtonRelease, check, Qt::LeftButton, Qt::NoButton);
+    }
+}
+
+// A million layers named prefix and seven digits, in shuffled order, one in ten off.
+std::vector<LayerListItem> manyLayers(const QString& prefix)
+{
+    std::vector<LayerListItem> layers;
+    constexpr int count = 1'000'000;
+    layers.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        layers.push_back({prefix + QString::number(i).rightJustified(7, u'0'),
+            static_cast<ScreenColor>(i % 255 + 1), i % 10 != 0});
+    }
+    std::shuffle(layers.begin(), layers.end(), std::mt19937(7));
+    return layers;
+}
+
+void layerListFill(benchmark::State& state, const QString& prefix)
+{
+    const std::vector<LayerListItem> layers = manyLayers(prefix);
+    LayerListModel model;
+    QListView list;
+    list.setUniformItemSizes(true);
+    list.setModel(&model);
+    list.resize(100, 400);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<LayerListItem> copy = layers;
+        model.clear();
+        state.ResumeTiming();
+        model.setLayers(SortedLayerItems(std::move(copy)));
+        list.doItemsLayout();
     }
 }
 
@@ -235,6 +276,11 @@ int main(int argc, char** argv)
             [size](benchmark::State& state, const QString& path) { firstPicture(state, path, size); });
     }
     bench::registerPerDrawing("viewer_bench", "LayerClick", {"layers_1000000.dxf"}, layerClick);
+    for (const auto& [name, prefix] : {std::pair {"ascii", u"L"_s}, std::pair {"japanese", u"層"_s}}) {
+        benchmark::RegisterBenchmark((std::string("LayerListFill/") + name).c_str(),
+            [prefix](benchmark::State& s) { layerListFill(s, prefix); })
+            ->Unit(benchmark::kMillisecond);
+    }
     for (const char* file : {"lines_r2000.dxf", "mixed_r2000.dxf", "curves_r2000.dxf"}) {
         const QString name = QString::fromLatin1(file);
         if (!QFileInfo::exists(QDir(bench::benchDataDir()).filePath(name))) {

@@ -30,6 +30,7 @@
 #include "ui_marimo_zoomer_form.h"
 #include "viewer/layer_item_delegate.h"
 #include "viewer/layer_list.h"
+#include "viewer/layer_list_model.h"
 #include "viewer/view_gestures.h"
 #include "viewer/view_marks.h"
 #include "viewer/viewer_texts.h"
@@ -68,6 +69,8 @@ TMarimoZoomerForm::TMarimoZoomerForm(QWidget* parent)
     ui->Splitter1->setStretchFactor(1, 0);
     ui->Splitter1->setSizes({width() - PanelWidth - ui->Splitter1->handleWidth(), PanelWidth});
 
+    m_layerList = new LayerListModel(ui->CheckListBox1);
+    ui->CheckListBox1->setModel(m_layerList);
     QPalette listPalette = ui->CheckListBox1->palette();
     listPalette.setColor(QPalette::Base, Qt::black);
     listPalette.setColor(QPalette::Text, Qt::white);
@@ -88,7 +91,7 @@ TMarimoZoomerForm::TMarimoZoomerForm(QWidget* parent)
     connect(ui->Splitter1, &QSplitter::splitterMoved, this, &TMarimoZoomerForm::Splitter1Moved);
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TMarimoZoomerForm::SpeedButton1Click);
     // A click anywhere on an item, its check box too, selects the item, as a list box does.
-    connect(ui->CheckListBox1, &QListWidget::clicked, this, [this](const QModelIndex& index) {
+    connect(ui->CheckListBox1, &QListView::clicked, this, [this](const QModelIndex& index) {
         ui->CheckListBox1->setCurrentIndex(index);
         CheckListBox1Click();
     });
@@ -143,7 +146,7 @@ void TMarimoZoomerForm::FormShow()
     }
     g_DispScale = ViewerFillFactor;
     ui->Edit1->clear();
-    ui->CheckListBox1->clear();
+    m_layerList->clear();
     MakeDxfZoomer(dxfFullName);
     if (m_load.again) {
         m_load.again = false;

@@ -27,6 +27,7 @@ class TMarimoZoomerForm;
 // The DXF viewer window: shows one DXF file with zoom, pan, pick, measure and a layer list.
 namespace zelkova {
 
+class LayerListModel;
 class ViewerFormTest;
 
 class TMarimoZoomerForm final : public QWidget {
@@ -137,6 +138,7 @@ private:
     static constexpr int LeastPanelWidth = 20; ///< left to the panel and the image by a stored placement
 
     std::unique_ptr<Ui::TMarimoZoomerForm> ui;
+    LayerListModel* m_layerList = nullptr; ///< the rows of CheckListBox1, owned by the list
     std::size_t m_redrawTextWork = RedrawTextWork; ///< the text work of one repaint (tests lower it)
     RedrawStats m_skipped; ///< what the last full repaint left out
     std::unique_ptr<TDrawing> m_drawing;

@@ -1,4 +1,4 @@
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QThread>
 
@@ -7,6 +7,7 @@
 #include "platform/canvas/canvas.h"
 #include "ui_marimo_zoomer_form.h"
 #include "viewer/layer_list.h"
+#include "viewer/layer_list_model.h"
 #include "viewer/marimo_zoomer_form.h"
 #include "viewer/view_marks.h"
 
@@ -24,32 +25,17 @@ constexpr unsigned long BlinkMilliseconds = 100;
 
 void TMarimoZoomerForm::fillLayerList(const std::vector<LayerListItem>& layers)
 {
-    QListWidget& list = *ui->CheckListBox1;
-    list.clear();
-    if (layers.empty()) {
-        return;
-    }
-    list.setUpdatesEnabled(false);
-    for (const LayerListItem& layer : SortedLayerItems(layers)) {
-        // Made whole before it joins the list: each change to an item of the list looks the item
-        // up in the list, which for an item not yet added is a search of the whole list.
-        auto* item = new QListWidgetItem(layer.name);
-        item->setData(Qt::UserRole, static_cast<uint>(layer.color));
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(layer.checked ? Qt::Checked : Qt::Unchecked);
-        list.addItem(item);
-    }
-    list.setUpdatesEnabled(true);
+    m_layerList->setLayers(SortedLayerItems(layers));
 }
 
 void TMarimoZoomerForm::toggleCurrentLayer()
 {
-    QListWidgetItem* item = ui->CheckListBox1->currentItem();
-    if (m_load.running || item == nullptr) {
+    const QModelIndex current = ui->CheckListBox1->currentIndex();
+    if (m_load.running || !current.isValid()) {
         return;
     }
-    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    item->setSelected(true);
+    m_layerList->setChecked(current.row(), !m_layerList->layer(current.row()).checked);
+    ui->CheckListBox1->selectionModel()->select(current, QItemSelectionModel::Select);
     CheckListBox1Click();
 }
 
@@ -59,22 +45,21 @@ void TMarimoZoomerForm::CheckListBox1Click()
         return;
     }
     mvflag = false;
-    QListWidget& list = *ui->CheckListBox1;
     // SetLayerVisible for every item, with the layers looked up by name once: a search per item
     // would take a list of a million layers hours.
     const LayerLookup layers(m_drawing->LayerAry);
-    for (int i = 0; i < list.count(); ++i) {
-        const QListWidgetItem* item = list.item(i);
-        const int index = layers.indexOf(item->text());
+    for (int i = 0; i < m_layerList->rowCount(); ++i) {
+        const LayerListItem& item = m_layerList->layer(i);
+        const int index = layers.indexOf(item.name);
         if (index >= 0) {
-            m_drawing->LayerAry[static_cast<std::size_t>(index)].visible = item->checkState() == Qt::Checked;
+            m_drawing->LayerAry[static_cast<std::size_t>(index)].visible = item.checked;
         }
     }
-    const QListWidgetItem* selected = list.currentItem();
-    if (selected == nullptr || !selected->isSelected()) {
+    const QModelIndex selected = ui->CheckListBox1->currentIndex();
+    if (!selected.isValid() || !ui->CheckListBox1->selectionModel()->isSelected(selected)) {
         return;
     }
-    blinkLayer(selected->text());
+    blinkLayer(m_layerList->layer(selected.row()).name);
 }
 
 void TMarimoZoomerForm::blinkLayer(const QString& layer)
@@ -105,12 +90,12 @@ void TMarimoZoomerForm::blinkLayer(const QString& layer)
 
 void TMarimoZoomerForm::CheckListBox1DrawItem(QPainter& painter, int index, const QRect& rect, QStyle::State)
 {
-    const QListWidgetItem* item = ui->CheckListBox1->item(index);
-    if (item == nullptr) {
+    if (index < 0 || index >= m_layerList->rowCount()) {
         return;
     }
+    const LayerListItem& item = m_layerList->layer(index);
     const int b = SwatchBorder(dispScale);
-    const ScreenColor fill = SwatchColour(static_cast<ScreenColor>(item->data(Qt::UserRole).toUInt()));
+    const ScreenColor fill = SwatchColour(item.color);
     const auto qcolor = [](ScreenColor c) {
         return QColor(redOf(c), greenOf(c), blueOf(c));
     };
@@ -120,7 +105,7 @@ void TMarimoZoomerForm::CheckListBox1DrawItem(QPainter& painter, int index, cons
         QRect(rect.left() - b, rect.top() + b, rect.width(), rect.height() - 2 * b), qcolor(fill));
     painter.setPen(qcolor(ContrastAciColor(fill)));
     painter.drawText(QRect(rect.left() + 4, rect.top() + b, rect.width(), rect.height()),
-        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item->text());
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, item.name);
 }
 
 } // namespace zelkova

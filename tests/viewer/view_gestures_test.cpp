@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include <QCollator>
 #include <QLocale>
 #include <QStringList>
@@ -234,6 +236,27 @@ TEST(MeasureLine, LengthAndTheDistanceToTheLineMeasuredBefore)
     }
 }
 
+// The layers named names in table order, each coloured by its place in the table, and the order
+// that the collator of the default locale gives them, ignoring case, equal names in table order.
+struct CollatorOrder {
+    std::vector<LayerListItem> items;
+    std::vector<LayerListItem> expected;
+};
+
+CollatorOrder collatorOrder(const QStringList& names)
+{
+    CollatorOrder order;
+    for (const QString& name : names) {
+        order.items.push_back({name, static_cast<ScreenColor>(order.items.size()), true});
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    order.expected = order.items;
+    std::stable_sort(order.expected.begin(), order.expected.end(),
+        [&collator](const auto& a, const auto& b) { return collator.compare(a.name, b.name) < 0; });
+    return order;
+}
+
 TEST(LayerList, SortedByNameIgnoringCase)
 {
     std::vector<LayerListItem> items {{u"B"_s, 1, true}, {u"a"_s, 2, false}, {u"C"_s, 3, true}};
@@ -258,19 +281,60 @@ TEST(LayerList, SortedAsTheCollatorComparesTheNames)
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Japanese, QLocale::Japan)}) {
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
-        std::vector<LayerListItem> items;
-        for (const QString& name : names) {
-            items.push_back({name, 0, true});
-        }
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<LayerListItem> expected = items;
-        std::stable_sort(expected.begin(), expected.end(),
-            [&collator](const auto& a, const auto& b) { return collator.compare(a.name, b.name) < 0; });
+        const auto [items, expected] = collatorOrder(names);
         const std::vector<LayerListItem> sorted = SortedLayerItems(items);
         ASSERT_EQ(sorted.size(), expected.size());
         for (std::size_t i = 0; i < sorted.size(); ++i) {
             EXPECT_EQ(sorted[i].name, expected[i].name) << i;
+        }
+    }
+    QLocale::setDefault(before);
+}
+
+// Names are sorted by weights of their characters taken from the collator, names with a
+// character it gives no weight (half of a surrogate pair) by its keys, and the two merged: in
+// locales whose collator pairs letters ("ch" in Czech, "aa" in Danish), cases them its own way
+// (Turkish "I") or reads marks with the letter before them (accents, voiced and prolonged sound
+// marks in Japanese), over names that differ only after the characters a key holds, names that
+// begin other names and names equal but for case, the order is still the collator's, equal names
+// in table order.
+TEST(LayerList, SortedAsTheCollatorComparesInLocalesThatPairLetters)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "under Wine the sort keys (LCMapStringEx) and the comparison (CompareStringEx) "
+                    "disagree";
+#endif
+    QStringList names {u"ch"_s, u"h"_s, u"ca"_s, u"cz"_s, u"CH"_s, u"aa"_s, u"ab"_s, u"z"_s, u"I"_s, u"i"_s,
+        u"ı"_s, u"LAYER_NAME_B"_s, u"layer_name_a"_s, u"LAYER_NA"_s, u"layer_na"_s, u"LAYER_NAM"_s,
+        u"Layer_Name_A"_s, u"壁-1"_s, u"Wall-1"_s, u"Ä"_s, u"a b"_s, u"a-b"_s, u"a_b"_s, u"A.B"_s,
+        u"e\u0301"_s, u"é"_s, u"f"_s, u"カー"_s, u"かあ"_s, u"かゝ"_s, u"ｶﾍﾞ"_s, u"カベ"_s, u"𠮷野"_s,
+        u"吉野"_s};
+    // And many names of a few letters, digits and signs, repeated, in a shuffled order.
+    const QString letters = u"aAbChHiI0 9-_.z"_s;
+    std::uint32_t seed = 7;
+    for (int n = 0; n < 300; ++n) {
+        QString name;
+        seed = seed * 1664525u + 1013904223u;
+        const int length = static_cast<int>(seed >> 28);
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            name += letters[static_cast<qsizetype>((seed >> 24) % letters.size())];
+        }
+        names << name;
+    }
+    const QLocale before;
+    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::Czech, QLocale::CzechRepublic), QLocale(QLocale::Danish, QLocale::Denmark),
+        QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::Japanese, QLocale::Japan)};
+    for (const QLocale& locale : locales) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        const auto [items, expected] = collatorOrder(names);
+        const std::vector<LayerListItem> sorted = SortedLayerItems(items);
+        ASSERT_EQ(sorted.size(), expected.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            EXPECT_EQ(sorted[i].name, expected[i].name) << i;
+            EXPECT_EQ(sorted[i].color, expected[i].color) << i; // equal names in table order
         }
     }
     QLocale::setDefault(before);

@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -25,6 +25,7 @@
 #include "render/primitives.h"
 #include "render/view_transform.h"
 #include "tests/support/recording_message_boxes.h"
+#include "tests/viewer/layer_list_rows.h"
 #include "tests/viewer/viewer_test_drawings.h"
 #include "viewer/layer_list.h"
 #include "viewer/marimo_zoomer_form.h"
@@ -68,7 +69,7 @@ private:
     }
 
     ViewerImage* image() const { return m_form->findChild<ViewerImage*>(u"Image1"_s); }
-    QListWidget* list() const { return m_form->findChild<QListWidget*>(u"CheckListBox1"_s); }
+    QListView* list() const { return m_form->findChild<QListView*>(u"CheckListBox1"_s); }
     QString status() const { return m_form->findChild<QLineEdit*>(u"Edit1"_s)->text(); }
     const QImage& picture() const { return image()->picture(); }
     int w() const { return image()->width(); }
@@ -98,14 +99,7 @@ private:
         sendMouse(image(), QEvent::MouseButtonRelease, to, button, Qt::NoButton, modifiers);
     }
 
-    QRect checkRect(int row) const
-    {
-        QStyleOptionViewItem option;
-        option.initFrom(list());
-        option.rect = list()->visualItemRect(list()->item(row));
-        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        return list()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list());
-    }
+    QRect checkRect(int row) const { return layerCheckRect(*list(), row); }
 
     bool layerVisible(const QString& name) const
     {
@@ -157,7 +151,7 @@ private slots:
         QVERIFY(edit->text().isEmpty());
         auto* progress = fresh.findChild<QProgressBar*>(u"ProgressBar1"_s);
         QCOMPARE(progress->maximumHeight(), 10);
-        auto* layers = fresh.findChild<QListWidget*>(u"CheckListBox1"_s);
+        auto* layers = fresh.findChild<QListView*>(u"CheckListBox1"_s);
         QCOMPARE(layers->palette().color(QPalette::Base), QColor(Qt::black));
         fresh.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
@@ -189,14 +183,14 @@ private slots:
         QCOMPARE(picture().pixel(toPixel({100.0, 50.0, 0.0})), Black); // layer OFF is not drawn
         // The layer list: sorted, check marks from visibility, colours from the layers.
         QStringList names;
-        for (int i = 0; i < list()->count(); ++i) {
-            names << list()->item(i)->text();
+        for (int i = 0; i < layerRows(*list()); ++i) {
+            names << layerName(*list(), i);
         }
         QCOMPARE(names, (QStringList {u"ARCS"_s, u"EMPTY"_s, u"OFF"_s, u"TEXTS"_s, u"WALL"_s}));
-        QCOMPARE(list()->item(2)->checkState(), Qt::Unchecked);
-        QCOMPARE(list()->item(4)->checkState(), Qt::Checked);
-        QCOMPARE(list()->item(4)->data(Qt::UserRole).toUInt(), uint {colors::Red});
-        QCOMPARE(list()->item(2)->data(Qt::UserRole).toUInt(), uint {colors::Yellow}); // off keeps its hue
+        QCOMPARE(layerCheck(*list(), 2), Qt::Unchecked);
+        QCOMPARE(layerCheck(*list(), 4), Qt::Checked);
+        QCOMPARE(layerColour(*list(), 4), uint {colors::Red});
+        QCOMPARE(layerColour(*list(), 2), uint {colors::Yellow}); // off keeps its hue
 
         // Showing again reads and fits again.
         m_form->m_view.width = 5.0;
@@ -592,7 +586,7 @@ private slots:
         // without it.
         const int wall = 4;
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, checkRect(wall).center());
-        QCOMPARE(list()->item(wall)->checkState(), Qt::Unchecked);
+        QCOMPARE(layerCheck(*list(), wall), Qt::Unchecked);
         QVERIFY(!layerVisible(u"WALL"_s));
         QVERIFY2(paints >= 7, qPrintable(QString::number(paints)));
         QCOMPARE(countPixels(picture(), Red), 0);
@@ -610,11 +604,11 @@ private slots:
         // A click on a name blinks that layer and leaves its check mark.
         const int arcs = 0;
         paints = 0;
-        const QRect name = list()->visualItemRect(list()->item(arcs));
+        const QRect name = layerRect(*list(), arcs);
         QTest::mouseClick(
             list()->viewport(), Qt::LeftButton, {}, QPoint(name.right() - 10, name.center().y()));
-        QCOMPARE(list()->currentRow(), arcs);
-        QCOMPARE(list()->item(arcs)->checkState(), Qt::Checked);
+        QCOMPARE(currentLayerRow(*list()), arcs);
+        QCOMPARE(layerCheck(*list(), arcs), Qt::Checked);
         QVERIFY2(paints >= 7, qPrintable(QString::number(paints)));
         QCOMPARE(picture().pixel(toPixel({150.0, 70.0, 0.0})), 0xFF00FF00u); // the arc's top, green
         image()->removeEventFilter(&counter);
@@ -624,7 +618,7 @@ private slots:
     {
         showOn(viewFile());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        const QRect item = list()->visualItemRect(list()->item(4)); // WALL, red
+        const QRect item = layerRect(*list(), 4); // WALL, red
         const QImage shot = list()->viewport()->grab().toImage();
         const int b = SwatchBorder(m_form->dispScale);
         const int x = item.right() - b - 2;
@@ -632,7 +626,7 @@ private slots:
         QVERIFY(shot.pixel(x, item.top() + b - 1) != Red);
         QVERIFY(shot.pixel(x, item.bottom() - b + 1) != Red);
         // The white layer EMPTY is drawn on black, its name not in black.
-        const QRect whiteItem = list()->visualItemRect(list()->item(1));
+        const QRect whiteItem = layerRect(*list(), 1);
         QCOMPARE(shot.pixel(whiteItem.right() - b - 2, whiteItem.center().y()), Black);
         bool written = false;
         for (int px = checkRect(1).right() + 2; px < whiteItem.right(); ++px) {

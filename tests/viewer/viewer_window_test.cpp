@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -19,6 +19,7 @@
 #include "render/offscreen_repaint.h"
 #include "render/view_transform.h"
 #include "tests/support/recording_message_boxes.h"
+#include "tests/viewer/layer_list_rows.h"
 #include "tests/viewer/viewer_test_drawings.h"
 #include "viewer/marimo_zoomer_form.h"
 #include "viewer/view_gestures.h"
@@ -56,7 +57,7 @@ private:
     }
 
     ViewerImage* image() const { return m_form->findChild<ViewerImage*>(u"Image1"_s); }
-    QListWidget* list() const { return m_form->findChild<QListWidget*>(u"CheckListBox1"_s); }
+    QListView* list() const { return m_form->findChild<QListView*>(u"CheckListBox1"_s); }
     QString status() const { return m_form->findChild<QLineEdit*>(u"Edit1"_s)->text(); }
     const QImage& picture() const { return image()->picture(); }
 
@@ -86,21 +87,20 @@ private slots:
         m_boxes.reset();
     }
 
-    // Each item is made whole before it joins the list: a change to an item already in the list
-    // makes the list look the item up, and for an item being added that search covered the whole
-    // list, so a million layers took many minutes to list.
+    // The rows join the list whole, in one insertion: a change per row would have the list
+    // handle a million changes for a million layers.
     void theLayerListIsFilledWithoutChangingItsItems()
     {
         QSignalSpy changed(list()->model(), &QAbstractItemModel::dataChanged);
         QSignalSpy inserted(list()->model(), &QAbstractItemModel::rowsInserted);
         showOn(*m_form, viewFile());
-        QCOMPARE(list()->count(), 5);
-        QVERIFY(!inserted.isEmpty());
+        QCOMPARE(layerRows(*list()), 5);
+        QCOMPARE(inserted.count(), 1);
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(list()->item(2)->text(), u"OFF"_s);
-        QCOMPARE(list()->item(2)->checkState(), Qt::Unchecked);
-        QCOMPARE(list()->item(4)->checkState(), Qt::Checked);
-        QVERIFY(list()->item(4)->flags().testFlag(Qt::ItemIsUserCheckable));
+        QCOMPARE(layerName(*list(), 2), u"OFF"_s);
+        QCOMPARE(layerCheck(*list(), 2), Qt::Unchecked);
+        QCOMPARE(layerCheck(*list(), 4), Qt::Checked);
+        QVERIFY(layerFlags(*list(), 4).testFlag(Qt::ItemIsUserCheckable));
     }
 
     // Arrows move through the layers; Space switches the current layer as a click on its check box
@@ -108,9 +108,9 @@ private slots:
     void theLayerListWorksWithTheKeyboard()
     {
         showOn(*m_form, viewFile());
-        QListWidget* layers = list();
+        QListView* layers = list();
         const int wall = 4;
-        const QRect wallItem = layers->visualItemRect(layers->item(wall));
+        const QRect wallItem = layerRect(*layers, wall);
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
         layers->setFocus();
@@ -118,8 +118,8 @@ private slots:
         for (int i = 0; i <= wall; ++i) {
             QTest::keyClick(layers, Qt::Key_Down);
         }
-        QCOMPARE(layers->currentRow(), wall);
-        QVERIFY(layers->currentItem()->isSelected());
+        QCOMPARE(currentLayerRow(*layers), wall);
+        QVERIFY(currentLayerSelected(*layers));
         // The current item is framed, so that the user sees where the arrows went: the frame's
         // dots invert the item's top edge.
         const QImage framed = layers->viewport()->grab().toImage();
@@ -136,33 +136,28 @@ private slots:
         }
         QVERIFY2(inverted >= wallItem.width() / 4, qPrintable(QString::number(inverted)));
         QTest::keyClick(layers, Qt::Key_Up);
-        QCOMPARE(layers->currentRow(), wall - 1);
+        QCOMPARE(currentLayerRow(*layers), wall - 1);
         QTest::keyClick(layers, Qt::Key_Down);
         QVERIFY(countPixels(picture(), Red) > 0);
 
         QTest::keyClick(layers, Qt::Key_Space);
-        QCOMPARE(layers->item(wall)->checkState(), Qt::Unchecked);
+        QCOMPARE(layerCheck(*layers, wall), Qt::Unchecked);
         QVERIFY(!layerVisible(u"WALL"_s));
         QCOMPARE(countPixels(picture(), Red), 0);
-        QCOMPARE(layers->currentRow(), wall);
+        QCOMPARE(currentLayerRow(*layers), wall);
 
         // The same change made with the mouse in a second window gives the same picture.
         TMarimoZoomerForm clicked;
         clicked.resize(m_form->size());
         showOn(clicked, m_form->dxfFileName());
-        auto* clickedLayers = clicked.findChild<QListWidget*>(u"CheckListBox1"_s);
-        QStyleOptionViewItem option;
-        option.initFrom(clickedLayers);
-        option.rect = clickedLayers->visualItemRect(clickedLayers->item(wall));
-        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        const QRect check = clickedLayers->style()->subElementRect(
-            QStyle::SE_ItemViewItemCheckIndicator, &option, clickedLayers);
-        QTest::mouseClick(clickedLayers->viewport(), Qt::LeftButton, {}, check.center());
-        QCOMPARE(clickedLayers->item(wall)->checkState(), Qt::Unchecked);
+        auto* clickedLayers = clicked.findChild<QListView*>(u"CheckListBox1"_s);
+        QTest::mouseClick(
+            clickedLayers->viewport(), Qt::LeftButton, {}, layerCheckRect(*clickedLayers, wall).center());
+        QCOMPARE(layerCheck(*clickedLayers, wall), Qt::Unchecked);
         QCOMPARE(clicked.findChild<ViewerImage*>(u"Image1"_s)->picture(), picture());
 
         QTest::keyClick(layers, Qt::Key_Space);
-        QCOMPARE(layers->item(wall)->checkState(), Qt::Checked);
+        QCOMPARE(layerCheck(*layers, wall), Qt::Checked);
         QVERIFY(layerVisible(u"WALL"_s));
         QVERIFY(countPixels(picture(), Red) > 0);
     }
