@@ -49,7 +49,9 @@ std::vector<LayerListItem> layerListOf(const TDrawing& drawing)
     items.reserve(drawing.LayerAry.size());
     const LayerLookup lookup(drawing.LayerAry); // a scan per layer would be quadratic in the layers
     for (const TLayer& layer : drawing.LayerAry) {
-        items.push_back({layer.Name, AciToColor(layer.color), lookup.isVisible(layer.Name)});
+        const int first = lookup.indexOf(layer.Name);
+        const bool visible = first < 0 || drawing.LayerAry[static_cast<std::size_t>(first)].visible;
+        items.push_back({layer.Name, AciToColor(layer.color), visible, first});
     }
     return items;
 }

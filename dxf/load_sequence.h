@@ -23,6 +23,9 @@ struct LayerListItem {
     QString name;
     ScreenColor color = 0; ///< AciToColor of the absolute colour index (a layer that is off keeps its hue)
     bool checked = true; ///< IsLayerVisible of the name
+    /// The first layer of the name in the drawing's layer table, which the check mark switches;
+    /// looked up once here, as later layers are only appended and cannot come first.
+    int layerIndex = -1;
 };
 
 // What a load gives the caller.

@@ -3,7 +3,6 @@
 #include <QThread>
 
 #include "dxf/color_mapping.h"
-#include "dxf/layer_lookup.h"
 #include "platform/canvas/canvas.h"
 #include "ui_marimo_zoomer_form.h"
 #include "viewer/layer_list.h"
@@ -45,14 +44,13 @@ void TMarimoZoomerForm::CheckListBox1Click()
         return;
     }
     mvflag = false;
-    // SetLayerVisible for every item, with the layers looked up by name once: a search per item
-    // would take a list of a million layers hours.
-    const LayerLookup layers(m_drawing->LayerAry);
+    // SetLayerVisible for every item, through the layer each item was given at the load: a look-up
+    // by name per click would take a list of a million layers seconds.
+    std::vector<TLayer>& layers = m_drawing->LayerAry;
     for (int i = 0; i < m_layerList->rowCount(); ++i) {
         const LayerListItem& item = m_layerList->layer(i);
-        const int index = layers.indexOf(item.name);
-        if (index >= 0) {
-            m_drawing->LayerAry[static_cast<std::size_t>(index)].visible = item.checked;
+        if (item.layerIndex >= 0 && static_cast<std::size_t>(item.layerIndex) < layers.size()) {
+            layers[static_cast<std::size_t>(item.layerIndex)].visible = item.checked;
         }
     }
     const QModelIndex selected = ui->CheckListBox1->currentIndex();
