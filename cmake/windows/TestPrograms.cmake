@@ -13,9 +13,7 @@ function(zelkova_collect_executables directory out)
     get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
     foreach(subdirectory IN LISTS subdirectories)
         # The stand-ins (fake CAD programs, fake converter) are started by the tests, not tests.
-        # The search's tests do not hold under Wine yet: they expect paths in the POSIX form, and
-        # the search window's test program did not end after its last case.
-        if(subdirectory MATCHES "/(stand_ins|search)$")
+        if(subdirectory MATCHES "/stand_ins$")
             continue()
         endif()
         zelkova_collect_executables(${subdirectory} below)

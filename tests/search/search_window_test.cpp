@@ -87,7 +87,8 @@ void SearchWindowTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_home = m_dir->filePath(u"home"_s);
-    m_top = m_dir->filePath(u"library"_s);
+    // Registered in the system's own form, as the main window registers it.
+    m_top = QDir::toNativeSeparators(m_dir->filePath(u"library"_s));
     QDir().mkpath(m_home);
     write(u"valves/GATE-01.dwg"_s);
     write(u"valves/GATE-02.dwg"_s);
