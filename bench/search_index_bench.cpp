@@ -142,6 +142,8 @@ BENCHMARK(BM_FindWithSizesAndTimes)->UseManualTime()->Unit(benchmark::kMilliseco
 BENCHMARK(BM_IndexFreshTree)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RefreshUnchanged)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_Query, one_letter, u"p"_s)->Unit(benchmark::kMillisecond);
+// A digit: found inside most names rather than at their start, the most to sort.
+BENCHMARK_CAPTURE(BM_Query, one_digit, u"1"_s)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Query, kana_word, u"ﾊﾞﾙﾌﾞ"_s)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Query, two_words, u"ばるぶ 12a"_s)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Query, one_drawing, u"p99999"_s)->Unit(benchmark::kMillisecond);

@@ -96,13 +96,12 @@ void SearchWindow::showAndRefresh(const QStringList& topFolders)
     raise();
     activateWindow();
     SearchEdit->setFocus();
-    if (m_refresh->isRunning()) {
+    if (!m_refresh->start(QDir(m_programFolder).filePath(QString::fromUtf16(IndexFileName)), topFolders)) {
         return;
     }
     m_refreshing = true;
     m_progress = {};
     showStatus();
-    m_refresh->start(QDir(m_programFolder).filePath(QString::fromUtf16(IndexFileName)), topFolders);
 }
 
 void SearchWindow::onIndexReady()
@@ -262,6 +261,7 @@ void SearchWindow::closeEvent(QCloseEvent* event)
 {
     savePlace();
     m_refresh->stop();
+    m_refreshing = false;
     QWidget::closeEvent(event);
 }
 

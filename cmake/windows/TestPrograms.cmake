@@ -6,16 +6,17 @@ function(zelkova_collect_executables directory out)
     set(found)
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
-        if(type STREQUAL "EXECUTABLE")
+        # The search window's test programs pass under Wine but now and then (about one run in
+        # five to ten) do not end: the main thread, the only one left, stops in the process's
+        # exit after Qt's teardown. The main window's own test programs end every time.
+        if(type STREQUAL "EXECUTABLE" AND NOT target MATCHES "^(search_window_test|main_form_search_test)$")
             list(APPEND found "$<TARGET_FILE:${target}>")
         endif()
     endforeach()
     get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
     foreach(subdirectory IN LISTS subdirectories)
         # The stand-ins (fake CAD programs, fake converter) are started by the tests, not tests.
-        # The search's tests do not hold under Wine yet: they expect paths in the POSIX form, and
-        # the search window's test program did not end after its last case.
-        if(subdirectory MATCHES "/(stand_ins|search)$")
+        if(subdirectory MATCHES "/stand_ins$")
             continue()
         endif()
         zelkova_collect_executables(${subdirectory} below)

@@ -17,13 +17,9 @@ BackgroundRefresh::~BackgroundRefresh()
     stop();
 }
 
-bool BackgroundRefresh::isRunning() const
-{
-    return m_thread && m_thread->isRunning();
-}
-
 void BackgroundRefresh::stop()
 {
+    m_running = false;
     if (!m_thread) {
         return;
     }
@@ -32,36 +28,59 @@ void BackgroundRefresh::stop()
     m_thread.reset();
 }
 
-void BackgroundRefresh::start(
+void BackgroundRefresh::post(quint64 run, std::function<void()> action)
+{
+    // Queued to this object's thread; a stop or a later start in between makes it stale. Events
+    // still queued when this object is destroyed are dropped with it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, run, action = std::move(action)] {
+            if (m_running && run == m_run) {
+                action();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void BackgroundRefresh::finishRun(const RefreshProgress& total)
+{
+    // The worker posted this as its last step: its thread is ending, if not gone already.
+    m_thread->wait();
+    m_thread.reset();
+    m_running = false;
+    emit finished(total);
+}
+
+bool BackgroundRefresh::start(
     const QString& indexPath, const QStringList& topFolders, std::chrono::milliseconds answerTimeout)
 {
-    if (isRunning()) {
-        return;
+    if (m_running) {
+        return false;
     }
-    if (m_thread) {
-        m_thread->wait();
-    }
+    // A thread that ended while its last post was still queued.
+    stop();
     m_stop = false;
-    // Signals are emitted from the worker thread; receivers in the window's thread get them
-    // queued, in order.
-    m_thread.reset(QThread::create([this, indexPath, topFolders, answerTimeout] {
+    m_running = true;
+    const quint64 run = ++m_run;
+    m_thread.reset(QThread::create([this, run, indexPath, topFolders, answerTimeout] {
         RefreshProgress total;
         {
             LibraryIndex index(indexPath);
             if (index.isOpen()) {
-                emit indexReady();
+                post(run, [this] { emit indexReady(); });
                 RefreshOptions options;
                 options.answerTimeout = answerTimeout;
                 options.stop = &m_stop;
-                options.progress = [this](const RefreshProgress& progress) {
-                    emit progressed(progress);
+                options.progress = [this, run](const RefreshProgress& progress) {
+                    post(run, [this, progress] { emit progressed(progress); });
                 };
                 total = refreshLibraryIndex(index, topFolders, options);
             }
         }
-        emit finished(total);
+        post(run, [this, total] { finishRun(total); });
     }));
     m_thread->start(QThread::LowPriority);
+    return true;
 }
 
 } // namespace zelkova

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <QObject>
@@ -22,17 +23,21 @@ public:
     // Stops a running refresh after its current folder and waits for its thread.
     ~BackgroundRefresh() override;
 
-    // Starts refreshing the index file at indexPath from topFolders; does nothing while a refresh
-    // runs. answerTimeout bounds the wait for each top folder.
-    void start(const QString& indexPath, const QStringList& topFolders,
+    // Starts refreshing the index file at indexPath from topFolders; answerTimeout bounds the
+    // wait for each top folder. Returns false, doing nothing, while a refresh runs.
+    bool start(const QString& indexPath, const QStringList& topFolders,
         std::chrono::milliseconds answerTimeout = RefreshOptions {}.answerTimeout);
 
-    // True while a refresh runs.
-    bool isRunning() const;
+    // True from start until finished is emitted or stop returns.
+    bool isRunning() const { return m_running; }
 
-    // Stops a running refresh after its current folder and waits for it.
+    // Stops a running refresh after its current folder and waits for it. No signal of that
+    // refresh comes after this.
     void stop();
 
+    // The signals are emitted on this object's thread (it needs an event loop), only for the
+    // refresh now running: when finished comes, the refresh's thread has ended and isRunning is
+    // false, so a receiver may start the next one at once.
 signals:
     // The index file is open and intact (made anew when it was not): readers may open it.
     void indexReady();
@@ -43,8 +48,15 @@ signals:
     void finished(const zelkova::RefreshProgress& progress);
 
 private:
+    // Has action run on this object's thread, unless the refresh numbered run is over by then.
+    void post(quint64 run, std::function<void()> action);
+    void finishRun(const RefreshProgress& total);
+
     std::unique_ptr<QThread> m_thread;
     std::atomic<bool> m_stop {false};
+    // The number of the latest refresh; what an earlier one posted is dropped.
+    quint64 m_run = 0;
+    bool m_running = false;
 };
 
 } // namespace zelkova

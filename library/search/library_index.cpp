@@ -141,10 +141,11 @@ bool LibraryIndex::openFile(const QString& path, bool readOnly)
         return false;
     }
     if (!readOnly) {
-        // Write-ahead logging lets the window read while the refresh writes.
+        // Write-ahead logging lets the window read while the refresh writes. The file is never
+        // flushed to the disk: an index that a crash left damaged is found so and made anew.
         QSqlQuery query(m_database);
         query.exec(u"PRAGMA journal_mode = WAL"_s);
-        query.exec(u"PRAGMA synchronous = NORMAL"_s);
+        query.exec(u"PRAGMA synchronous = OFF"_s);
     }
     return true;
 }
@@ -176,16 +177,38 @@ std::vector<SearchHit> LibraryIndex::search(const QStringList& words, int limit)
         rank += (k == 0 ? QString() : u" + "_s) + u"(CASE WHEN "_s + p + u" = 1 THEN 0 WHEN "_s + p
             + u" <= name_length THEN 1 ELSE 2 END)"_s;
     }
+    const auto bindWords = [&words](QSqlQuery& query) {
+        for (qsizetype k = 0; k < words.size(); ++k) {
+            query.bindValue(u":w"_s + QString::number(k), words[k]);
+        }
+    };
+    // The best ones are picked first by rank and name alone, so that the sort over every match
+    // moves only a number and a name; among drawings of one name at the cut, those of the folder
+    // indexed first are kept. Their folders and descriptions are then read for those few.
+    QSqlQuery best(m_database);
+    best.setForwardOnly(true);
+    best.prepare(u"SELECT id FROM (SELECT id, name, folder, name_length"_s + positions + u" FROM drawings)"_s
+        + where + u" ORDER BY "_s + rank + u", name COLLATE NOCASE, folder LIMIT :limit"_s);
+    bindWords(best);
+    best.bindValue(u":limit"_s, limit);
+    if (!best.exec()) {
+        return hits;
+    }
+    // The ids are numbers from the index itself, written into the statement as numbers.
+    QString ids;
+    while (best.next()) {
+        ids += (ids.isEmpty() ? QString() : u","_s) + QString::number(best.value(0).toLongLong());
+    }
+    if (ids.isEmpty()) {
+        return hits;
+    }
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     query.prepare(u"SELECT f.top, f.path, d.name, d.description, f.unreachable, "_s + rank
-        + u" AS score FROM (SELECT folder, name, description, name_length"_s + positions
-        + u" FROM drawings) d JOIN folders f ON f.id = d.folder"_s + where
-        + u" ORDER BY score, d.name COLLATE NOCASE, f.top, f.path LIMIT :limit"_s);
-    for (qsizetype k = 0; k < words.size(); ++k) {
-        query.bindValue(u":w"_s + QString::number(k), words[k]);
-    }
-    query.bindValue(u":limit"_s, limit);
+        + u" AS score FROM (SELECT id, folder, name, description, name_length"_s + positions
+        + u" FROM drawings WHERE id IN ("_s + ids + u")) d JOIN folders f ON f.id = d.folder"_s
+        + u" ORDER BY score, d.name COLLATE NOCASE, f.top, f.path"_s);
+    bindWords(query);
     if (!query.exec()) {
         return hits;
     }

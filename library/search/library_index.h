@@ -52,7 +52,8 @@ public:
     // The drawings whose folded name, folder and description hold every one of words (folded as
     // searchWordsOf gives them), at most limit, best first: a word at the start of the name
     // ranks above one inside the name, which ranks above one in the folder or description; then
-    // by name and folder. No word gives no result.
+    // by name and folder. Where drawings of one name and rank straddle the limit, those of the
+    // folder indexed first are kept. No word gives no result.
     std::vector<SearchHit> search(const QStringList& words, int limit = SearchResultLimit) const;
 
     // The number of drawings in the index.

@@ -68,7 +68,7 @@ TopFolderState probeTopFolder(const QString& top, std::chrono::milliseconds time
 {
     auto answer = std::make_shared<std::promise<TopFolderState>>();
     std::future<TopFolderState> future = answer->get_future();
-    std::thread([answer, path = pathOf(top)] {
+    std::thread probe([answer, path = pathOf(top)] {
         std::error_code error;
         const fs::file_status status = fs::status(path, error);
         if (status.type() == fs::file_type::not_found) {
@@ -79,10 +79,13 @@ TopFolderState probeTopFolder(const QString& top, std::chrono::milliseconds time
             answer->set_value(status.type() == fs::file_type::directory ? TopFolderState::Reachable
                                                                         : TopFolderState::Vanished);
         }
-    }).detach();
+    });
     if (future.wait_for(timeout) != std::future_status::ready) {
+        probe.detach();
         return TopFolderState::Unreachable;
     }
+    // One that answered is ending: no thread of it outlives the look.
+    probe.join();
     return future.get();
 }
 

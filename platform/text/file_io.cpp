@@ -1,5 +1,6 @@
 #include "platform/text/file_io.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QFile>
@@ -32,9 +33,19 @@ Expected<QByteArray, FileError> readWholeFile(const QString& path, qint64 maxByt
     if (!file.isOpen()) {
         return failure(FileError::Code::OpenFailed, file);
     }
-    // Read one byte more than allowed, so that a file whose size the system does not report
-    // (a pipe, a special file) is bounded as well.
-    QByteArray bytes = file.read(maxBytes + 1);
+    // Read up to one byte more than allowed, so that a file that grows while it is read is
+    // bounded as well. The steps are sized by the file: one read of the whole allowance would
+    // reserve that much memory for every small file.
+    const qint64 limit = maxBytes + 1;
+    const qint64 step = std::min(std::max<qint64>(file.size() + 1, 4096), limit);
+    QByteArray bytes;
+    while (bytes.size() < limit) {
+        const QByteArray chunk = file.read(std::min(step, limit - bytes.size()));
+        if (chunk.isEmpty()) {
+            break;
+        }
+        bytes += chunk;
+    }
     if (file.error() != QFileDevice::NoError) {
         return failure(FileError::Code::ReadFailed, file);
     }

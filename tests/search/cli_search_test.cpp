@@ -23,14 +23,15 @@ void touch(const QString& path)
 
 TEST(CliSearch, PrintsMatchingPathsFromTheRefreshedIndex)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "the paths expected here are in the POSIX form; under Wine the printed paths "
-                    "differ from them and are not yet compared in the Windows form";
-#endif
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString home = dir.filePath(u"home"_s);
-    const QString top = dir.filePath(u"library"_s);
+    // Registered in the system's own form, as the main window registers it; the paths printed
+    // are in that form too.
+    const QString top = QDir::toNativeSeparators(dir.filePath(u"library"_s));
+    const auto printed = [&top](const QString& below) -> QString {
+        return top + QDir::toNativeSeparators(below) + u'\n';
+    };
     QDir().mkpath(home);
     ASSERT_TRUE(zelkova::writeTextFile(home + u"/ZelkovaTopDirs.txt"_s, {top}, {}));
     touch(top + u"/valves/GATE-01.dwg"_s);
@@ -46,10 +47,10 @@ TEST(CliSearch, PrintsMatchingPathsFromTheRefreshedIndex)
     };
     const Case cases[] = {
         {"two_in_a_folder", {u"search"_s, u"VALVES"_s}, 0,
-            top + u"/valves/CHECK-01.dwg\n"_s + top + u"/valves/GATE-01.dwg\n"_s},
+            printed(u"/valves/CHECK-01.dwg"_s) + printed(u"/valves/GATE-01.dwg"_s)},
         {"words_in_separate_arguments", {u"search"_s, u"valves"_s, u"ｇａｔｅ"_s}, 0,
-            top + u"/valves/GATE-01.dwg\n"_s},
-        {"words_in_one_argument", {u"search"_s, u"valves gate"_s}, 0, top + u"/valves/GATE-01.dwg\n"_s},
+            printed(u"/valves/GATE-01.dwg"_s)},
+        {"words_in_one_argument", {u"search"_s, u"valves gate"_s}, 0, printed(u"/valves/GATE-01.dwg"_s)},
         {"nothing_found", {u"search"_s, u"flange"_s}, 1, QString()},
         {"no_words", {u"search"_s, u"  "_s}, 2, QString()},
     };
@@ -64,7 +65,7 @@ TEST(CliSearch, PrintsMatchingPathsFromTheRefreshedIndex)
     // The next run refreshes first.
     touch(top + u"/valves/GATE-02.dwg"_s);
     QFile::remove(top + u"/valves/GATE-01.dwg"_s);
-    EXPECT_EQ(runCli({u"search"_s, u"gate"_s}).out, top + u"/valves/GATE-02.dwg\n"_s);
+    EXPECT_EQ(runCli({u"search"_s, u"gate"_s}).out, printed(u"/valves/GATE-02.dwg"_s));
     qunsetenv("ZELKOVA_HOME");
 }
 

@@ -128,6 +128,37 @@ TEST_F(LibraryIndexTest, BestMatchesFirst)
         (QStringList {u"a|VALVE-A.dwg|"_s, u"a|VALVE-Z.dwg|"_s, u"a|XVALVE.dwg|"_s, u"valve|PLAIN.dwg|"_s}));
 }
 
+// Fewer results than matches: the best ones, in order, whatever order they were indexed in.
+TEST_F(LibraryIndexTest, LimitKeepsTheBest)
+{
+    write(u"z/valve/PLAIN.dwg"_s, "x");
+    write(u"y/XVALVE-2.dwg"_s, "x");
+    write(u"x/VALVE-C.dwg"_s, "x");
+    write(u"b/valve-b.dwg"_s, "x");
+    write(u"a/VALVE-B.dwg"_s, "x");
+    write(u"a/XVALVE-1.dwg"_s, "x");
+    refresh();
+    struct Case {
+        int limit;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {2, {u"a|VALVE-B.dwg|"_s, u"b|valve-b.dwg|"_s}},
+        {3, {u"a|VALVE-B.dwg|"_s, u"b|valve-b.dwg|"_s, u"x|VALVE-C.dwg|"_s}},
+        {5,
+            {u"a|VALVE-B.dwg|"_s, u"b|valve-b.dwg|"_s, u"x|VALVE-C.dwg|"_s, u"a|XVALVE-1.dwg|"_s,
+                u"y|XVALVE-2.dwg|"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit);
+        QStringList rows;
+        for (const SearchHit& hit : index().search(searchWordsOf(u"valve"_s), c.limit)) {
+            rows.append(QDir::fromNativeSeparators(hit.subFolder) + u'|' + hit.name + u'|' + hit.description);
+        }
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
 TEST_F(LibraryIndexTest, UserTextIsOnlyData)
 {
     write(u"a/100%_done.dwg"_s, "x");

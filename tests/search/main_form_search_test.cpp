@@ -21,6 +21,7 @@
 #include "browser/search/search_window.h"
 #include "browser/zelkova_main_form.h"
 #include "library/cad_inserter.h"
+#include "library/insertion_texts.h"
 #include "platform/text/text_file.h"
 #include "tests/browser/main_form_cells.h"
 #include "tests/cadlink/delivered_texts.h"
@@ -148,9 +149,15 @@ private slots:
         // From there a double-click inserts it.
         test::moveOnto(test::image(form, 3));
         QTest::mouseDClick(test::image(form, 3), Qt::LeftButton, {}, test::image(form, 3)->rect().center());
+        // The pointer leaves the cell, as the user's goes back to the search window: a window
+        // system may report a pointer left over a cell again when the page changes under it,
+        // which points at that cell's file (none on the next folder's first page).
+        QTest::mouseMove(form.Label1);
+        QTest::qWait(100);
         QCOMPARE(deliveredTexts(*m_windows),
             (QStringList {u"\x1B"_s,
-                u"(pqa_dxfIn_cut \""_s + top(2) + native(u"/parts/bolts/b33.dwg"_s) + u"\" T T)\r"_s}));
+                lispCallText(u"pqa_dxfIn_cut"_s, top(2) + native(u"/parts/bolts/b33.dwg"_s), true, true)
+                    + u"\r"_s}));
 
         // Another result in the same top folder: the top folder is not scanned again.
         window->SearchEdit->clear();

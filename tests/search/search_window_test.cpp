@@ -30,6 +30,8 @@ private slots:
     void doubleClickChooses();
     void escapeClosesAndThePlaceIsKept();
     void damagedIndexIsMadeAnew();
+    void showingAgainRefreshesAgain_data();
+    void showingAgainRefreshesAgain();
 
 private:
     void write(const QString& relative, const QByteArray& bytes = "x");
@@ -85,7 +87,8 @@ void SearchWindowTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_home = m_dir->filePath(u"home"_s);
-    m_top = m_dir->filePath(u"library"_s);
+    // Registered in the system's own form, as the main window registers it.
+    m_top = QDir::toNativeSeparators(m_dir->filePath(u"library"_s));
     QDir().mkpath(m_home);
     write(u"valves/GATE-01.dwg"_s);
     write(u"valves/GATE-02.dwg"_s);
@@ -224,6 +227,39 @@ void SearchWindowTest::damagedIndexIsMadeAnew()
     auto window = openWindow();
     type(window->SearchEdit, u"gate"_s);
     QCOMPARE(window->ResultList->count(), 2);
+}
+
+void SearchWindowTest::showingAgainRefreshesAgain_data()
+{
+    QTest::addColumn<bool>("closedFirst");
+    QTest::addRow("shown again while open") << false;
+    QTest::addRow("opened again after Escape") << true;
+}
+
+// Right after a refresh ends, showing the window again refreshes again: a drawing added in
+// between is found, and the status line ends up without the indexing count.
+void SearchWindowTest::showingAgainRefreshesAgain()
+{
+    QFETCH(bool, closedFirst);
+    auto window = openWindow();
+    QSignalSpy finished(window.get(), &SearchWindow::refreshFinished);
+    for (int round = 0; round < 5; ++round) {
+        const QString name = u"ADDED-"_s + QString::number(round);
+        write(u"valves/"_s + name + u".dwg"_s);
+        if (closedFirst) {
+            QTest::keyClick(window->SearchEdit, Qt::Key_Escape);
+            QVERIFY(!window->isVisible());
+        }
+        window->showAndRefresh({m_top});
+        QVERIFY(window->StatusLabel->text().startsWith(texts::SearchIndexing.arg(0)));
+        QVERIFY2(finished.wait(20000), qPrintable(u"round "_s + QString::number(round)));
+        QCOMPARE(finished.size(), 1);
+        finished.clear();
+        window->SearchEdit->clear();
+        type(window->SearchEdit, name);
+        QCOMPARE(shownNames(*window), QStringList {name + u".dwg"_s});
+        QCOMPARE(window->StatusLabel->text(), texts::SearchFound.arg(1).arg(5 + round));
+    }
 }
 
 } // namespace zelkova
