@@ -2,7 +2,7 @@
 # Times `zelkova-cli info` of one drawing with the Linux build and with the Windows build under
 # Wine, in alternation, and prints the fastest wall and CPU time of each and their ratio.
 # The Wine server is started first and kept running, so that its start-up (a second or more, and
-# paid once per session by a Windows user's programs too) is not counted against the drawing.
+# paid once after each login by a Windows user's programs too) is not counted against the drawing.
 # Usage: bench/wine_vs_linux.sh LINUX_CLI WINDOWS_BUILD_DIR QT_PREFIX DRAWING [RUNS]
 #   e.g. bench/wine_vs_linux.sh build/release/cli/zelkova-cli build/windows \
 #        "$(scripts/windows/qt.sh)" bench/data/mixed_r2000.dxf 5
