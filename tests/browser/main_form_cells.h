@@ -29,4 +29,23 @@ inline void moveOnto(DwgCellImage* target)
     QApplication::sendEvent(target, &move);
 }
 
+// Points at a cell and double-clicks it with events sent straight to the cell, as the platform
+// delivers them: press, release, double-click, release.
+inline void doubleClick(DwgCellImage* target)
+{
+    moveOnto(target);
+    const QPointF local(target->width() / 2.0, target->height() / 2.0);
+    const QPointF global = target->mapToGlobal(local);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent doubleClicked(
+        QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+    QApplication::sendEvent(target, &doubleClicked);
+    QApplication::sendEvent(target, &release);
+}
+
 } // namespace zelkova::test

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,23 +22,8 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 using test::charLines;
+using test::doubleClick;
 using test::operator+;
-
-void doubleClick(DwgCellImage* target)
-{
-    test::moveOnto(target);
-    const QPointF local(target->width() / 2.0, target->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton,
-        Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent doubleClicked(QEvent::MouseButtonDblClick, local, target->mapToGlobal(local), Qt::LeftButton,
-        Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton,
-        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
-    QApplication::sendEvent(target, &doubleClicked);
-    QApplication::sendEvent(target, &release);
-}
 
 class MainFormX11 : public ::testing::Test {
 protected:

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,6 +25,7 @@ namespace zelkova {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
+using test::doubleClick;
 
 // The log line the fake CAD program writes for a WM_COPYDATA message: the text's UTF-16 bytes
 // and the terminator.
@@ -55,23 +55,6 @@ std::vector<std::string> receivedMessages(const test::FakeCad& fake, std::size_t
         }
     }
     return lines;
-}
-
-void doubleClick(DwgCellImage* target)
-{
-    test::moveOnto(target);
-    const QPointF local(target->width() / 2.0, target->height() / 2.0);
-    const QPointF global = target->mapToGlobal(local);
-    QMouseEvent press(
-        QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent doubleClicked(
-        QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(
-        QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
-    QApplication::sendEvent(target, &doubleClicked);
-    QApplication::sendEvent(target, &release);
 }
 
 class MainFormWin32 : public ::testing::Test {
