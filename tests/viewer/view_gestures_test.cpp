@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 #include <QCollator>
 #include <QLocale>
@@ -236,25 +238,32 @@ TEST(MeasureLine, LengthAndTheDistanceToTheLineMeasuredBefore)
     }
 }
 
-// The layers named names in table order, each coloured by its place in the table, and the order
-// that the collator of the default locale gives them, ignoring case, equal names in table order.
-struct CollatorOrder {
-    std::vector<LayerListItem> items;
-    std::vector<LayerListItem> expected;
-};
-
-CollatorOrder collatorOrder(const QStringList& names)
+// Layers named names in table order, each coloured by its place in the table, come out of the
+// sort in each locale as that locale's collator orders them, ignoring case, equal names in table
+// order (told by their colours).
+void expectCollatorOrder(const QStringList& names, std::initializer_list<QLocale> locales)
 {
-    CollatorOrder order;
+    std::vector<LayerListItem> items;
     for (const QString& name : names) {
-        order.items.push_back({name, static_cast<ScreenColor>(order.items.size()), true});
+        items.push_back({name, static_cast<ScreenColor>(items.size()), true});
     }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    order.expected = order.items;
-    std::stable_sort(order.expected.begin(), order.expected.end(),
-        [&collator](const auto& a, const auto& b) { return collator.compare(a.name, b.name) < 0; });
-    return order;
+    const QLocale before;
+    for (const QLocale& locale : locales) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<LayerListItem> expected = items;
+        std::stable_sort(expected.begin(), expected.end(),
+            [&collator](const auto& a, const auto& b) { return collator.compare(a.name, b.name) < 0; });
+        const std::vector<LayerListItem> sorted = SortedLayerItems(items);
+        ASSERT_EQ(sorted.size(), expected.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            EXPECT_EQ(sorted[i].name, expected[i].name) << i;
+            EXPECT_EQ(sorted[i].color, expected[i].color) << i;
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(LayerList, SortedByNameIgnoringCase)
@@ -277,18 +286,7 @@ TEST(LayerList, SortedAsTheCollatorComparesTheNames)
 #endif
     const QStringList names {u"wall"_s, u"Wall_2"_s, u"WALL"_s, u"壁"_s, u"かべ"_s, u"カベ"_s, u"10"_s,
         u"9"_s, u"-x"_s, u"_x"_s, u"x"_s, u"Ä"_s, u"a"_s, u"z"_s, u"~"_s, u""_s, u"Wall 2"_s};
-    const QLocale before;
-    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Japanese, QLocale::Japan)}) {
-        SCOPED_TRACE(locale.name().toStdString());
-        QLocale::setDefault(locale);
-        const auto [items, expected] = collatorOrder(names);
-        const std::vector<LayerListItem> sorted = SortedLayerItems(items);
-        ASSERT_EQ(sorted.size(), expected.size());
-        for (std::size_t i = 0; i < sorted.size(); ++i) {
-            EXPECT_EQ(sorted[i].name, expected[i].name) << i;
-        }
-    }
-    QLocale::setDefault(before);
+    expectCollatorOrder(names, {QLocale::c(), QLocale(QLocale::Japanese, QLocale::Japan)});
 }
 
 // Names are sorted by weights of their characters taken from the collator, names with a
@@ -322,22 +320,10 @@ TEST(LayerList, SortedAsTheCollatorComparesInLocalesThatPairLetters)
         }
         names << name;
     }
-    const QLocale before;
-    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
-        QLocale(QLocale::Czech, QLocale::CzechRepublic), QLocale(QLocale::Danish, QLocale::Denmark),
-        QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::Japanese, QLocale::Japan)};
-    for (const QLocale& locale : locales) {
-        SCOPED_TRACE(locale.name().toStdString());
-        QLocale::setDefault(locale);
-        const auto [items, expected] = collatorOrder(names);
-        const std::vector<LayerListItem> sorted = SortedLayerItems(items);
-        ASSERT_EQ(sorted.size(), expected.size());
-        for (std::size_t i = 0; i < sorted.size(); ++i) {
-            EXPECT_EQ(sorted[i].name, expected[i].name) << i;
-            EXPECT_EQ(sorted[i].color, expected[i].color) << i; // equal names in table order
-        }
-    }
-    QLocale::setDefault(before);
+    expectCollatorOrder(names,
+        {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+            QLocale(QLocale::Czech, QLocale::CzechRepublic), QLocale(QLocale::Danish, QLocale::Denmark),
+            QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::Japanese, QLocale::Japan)});
 }
 
 TEST(LayerList, SwatchBorderFromTheDisplayScaleAndWhiteSwatchesBlack)
