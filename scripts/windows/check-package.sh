@@ -66,12 +66,8 @@ echo "\"Open with\" for .dxf registered"
 
 drawing="$work/plan.dxf"
 printf '0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\n0\r\n10\r\n0\r\n20\r\n0\r\n30\r\n0\r\n11\r\n50\r\n21\r\n20\r\n31\r\n0\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n' >"$drawing"
-wine "$install_unix/zelkova.exe" "$(windows_path "$drawing")" >"$work/installed.log" 2>&1 &
-pid=$!
-window=$(find_window "plan.dxf") || { cat "$work/installed.log" >&2; fail "the installed viewer's window did not appear"; }
-echo "installed viewer window: $(window_caption "$window")"
-screenshot installed-viewer
-close_window "$window" "$pid" || fail "the installed viewer did not end cleanly"
+open_view_and_close "installed viewer" "$install_unix/zelkova.exe" "$drawing" plan.dxf installed-viewer \
+    "$work/installed.log"
 
 # The installed library browser keeps its settings per user, not in its own folder.
 wine "$install_unix/zelkova.exe" >"$work/installed-browser.log" 2>&1 &

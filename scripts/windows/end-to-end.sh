@@ -32,12 +32,7 @@ cp "$build_dir/app/zelkova.exe" "$program_dir/"
 echo "-- the viewer on a drawing"
 drawing="$work/図面 1.dxf"
 printf '0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\n0\r\n10\r\n0\r\n20\r\n0\r\n30\r\n0\r\n11\r\n200\r\n21\r\n100\r\n31\r\n0\r\n0\r\nCIRCLE\r\n8\r\n0\r\n10\r\n100\r\n20\r\n50\r\n30\r\n0\r\n40\r\n40\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n' >"$drawing"
-wine "$program_dir/zelkova.exe" "$(windows_path "$drawing")" >"$work/viewer.log" 2>&1 &
-pid=$!
-window=$(find_window "図面 1.dxf") || { cat "$work/viewer.log" >&2; fail "the viewer's window did not appear"; }
-echo "viewer window: $(window_caption "$window")"
-screenshot viewer
-close_window "$window" "$pid" || fail "the viewer did not end cleanly"
+open_view_and_close viewer "$program_dir/zelkova.exe" "$drawing" "図面 1.dxf" viewer "$work/viewer.log"
 
 echo "-- settings and folder list beside the program, in Shift-JIS"
 library="$work/部品 表"

@@ -69,3 +69,16 @@ close_window() {
     fi
     wait "$pid"
 }
+
+# Opens DRAWING with the Windows program PROGRAM under Wine, waits for the viewer whose caption
+# holds CAPTION, photographs it as SHOT and closes it as a user does; the program's output goes
+# to LOG. LABEL names the viewer in what is said; a failure goes to the calling script's fail.
+open_view_and_close() {
+    local label=$1 program=$2 drawing=$3 caption=$4 shot=$5 log=$6 window pid
+    wine "$program" "$(windows_path "$drawing")" >"$log" 2>&1 &
+    pid=$!
+    window=$(find_window "$caption") || { cat "$log" >&2; fail "the $label's window did not appear"; }
+    echo "$label window: $(window_caption "$window")"
+    screenshot "$shot"
+    close_window "$window" "$pid" || fail "the $label did not end cleanly"
+}
