@@ -22,12 +22,11 @@ ensure_wine_prefix
 windows_cli="$build_dir/cli/zelkova-cli.exe"
 [ -f "$windows_cli" ] || { echo "no $windows_cli: build the Windows tree first" >&2; exit 1; }
 
-wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
-wine "$windows_cli" --version >/dev/null 2>&1 || true
-
 times=$(mktemp)
 trap 'rm -f "$times"; wineserver -k 2>/dev/null || true' EXIT
+# The server leaves for the background, but keeps any output it is given open for as long as it runs.
+wineserver -p >/dev/null 2>&1
+wine "$windows_cli" --version >/dev/null 2>&1 || true
 # Prints "wall cpu" of one run of the command.
 measure() {
     /usr/bin/time -f '%e %U %S' -o "$times" "$@" >/dev/null 2>&1
