@@ -66,7 +66,7 @@ echo "\"Open with\" for .dxf registered"
 
 drawing="$work/plan.dxf"
 printf '0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\n0\r\n10\r\n0\r\n20\r\n0\r\n30\r\n0\r\n11\r\n50\r\n21\r\n20\r\n31\r\n0\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n' >"$drawing"
-open_view_and_close "installed viewer" "$install_unix/zelkova.exe" "$drawing" plan.dxf installed-viewer \
+open_view_and_close "installed viewer" "$install_unix/zelkova.exe" "$drawing" "plan.dxf ( 50 x 20 )" installed-viewer \
     "$work/installed.log"
 
 # The installed library browser keeps its settings per user, not in its own folder.

@@ -32,7 +32,7 @@ cp "$build_dir/app/zelkova.exe" "$program_dir/"
 echo "-- the viewer on a drawing"
 drawing="$work/図面 1.dxf"
 printf '0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\n0\r\n10\r\n0\r\n20\r\n0\r\n30\r\n0\r\n11\r\n200\r\n21\r\n100\r\n31\r\n0\r\n0\r\nCIRCLE\r\n8\r\n0\r\n10\r\n100\r\n20\r\n50\r\n30\r\n0\r\n40\r\n40\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n' >"$drawing"
-open_view_and_close viewer "$program_dir/zelkova.exe" "$drawing" "図面 1.dxf" viewer "$work/viewer.log"
+open_view_and_close viewer "$program_dir/zelkova.exe" "$drawing" "図面 1.dxf ( 200 x 100 )" viewer "$work/viewer.log"
 
 echo "-- settings and folder list beside the program, in Shift-JIS"
 library="$work/部品 表"

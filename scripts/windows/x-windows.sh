@@ -71,8 +71,10 @@ close_window() {
 }
 
 # Opens DRAWING with the Windows program PROGRAM under Wine, waits for the viewer whose caption
-# holds CAPTION, photographs it as SHOT and closes it as a user does; the program's output goes
-# to LOG. LABEL names the viewer in what is said; a failure goes to the calling script's fail.
+# holds CAPTION (with the drawing's size, which the caption gains once the drawing is loaded: a
+# window closed while it is still being set up may miss the request), photographs it as SHOT and
+# closes it as a user does; the program's output goes to LOG. LABEL names the viewer in what is
+# said; a failure goes to the calling script's fail.
 open_view_and_close() {
     local label=$1 program=$2 drawing=$3 caption=$4 shot=$5 log=$6 window pid
     wine "$program" "$(windows_path "$drawing")" >"$log" 2>&1 &
