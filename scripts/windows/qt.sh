@@ -16,13 +16,21 @@ if [ -f "$archive" ]; then
     target=$cache/qt6.4.2-mingw-w64-posix
     # The archive's size and time tell a stale unpacked copy from a current one.
     stamp="$(stat -c '%s %Y' "$archive")"
-    if [ ! -f "$target/.unpacked" ] || [ "$(cat "$target/.unpacked")" != "$stamp" ]; then
+    mkdir -p "$cache"
+    # Builds started side by side share the cache: one unpacks while the others wait, and the
+    # copy is unpacked beside its place and moved there whole, so no one sees half of it.
+    exec 9>"$cache/.qt-unpack.lock"
+    flock 9
+    if [ ! -f "$target/.unpacked" ] || [ "$(cat "$target/.unpacked")" != "$stamp" ] \
+        || [ -z "$(find "$target" -maxdepth 6 -path '*/lib/cmake/Qt6/Qt6Config.cmake' -print -quit)" ]; then
         echo "qt: unpacking $(basename "$archive") into $target" >&2
+        fresh=$(mktemp -d "$target.XXXXXX")
+        tar xf "$archive" -C "$fresh"
+        echo "$stamp" >"$fresh/.unpacked"
         rm -rf "$target"
-        mkdir -p "$target"
-        tar xf "$archive" -C "$target"
-        echo "$stamp" >"$target/.unpacked"
+        mv "$fresh" "$target"
     fi
+    flock -u 9
     prefix=$(find "$target" -maxdepth 6 -path '*/lib/cmake/Qt6/Qt6Config.cmake' -printf '%h\n' | head -n 1)
     if [ -z "$prefix" ]; then
         echo "qt: no lib/cmake/Qt6 in $archive" >&2
