@@ -67,6 +67,12 @@ QStringList commandArguments(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+#ifdef _WIN32
+    // The C runtime leaves stdout unbuffered on a character device (a console, NUL) and writes it
+    // a byte at a time, each asking the console for its mode. Every command writes its results
+    // at its end, so one buffer, flushed at exit, is no later for the reader.
+    std::setvbuf(stdout, nullptr, _IOFBF, 64 * 1024);
+#endif
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         std::fputs(UsageText, stdout);
         return argc < 2 ? 2 : 0;
