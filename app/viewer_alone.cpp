@@ -29,6 +29,11 @@ int RunViewerAlone(const QString& fileName)
 {
     TMarimoZoomerForm viewer;
     viewer.openFile(fileName); // already absolute, with the bytes of its name kept
+    // The load runs before the event loop, so a window closed while its drawing loaded asked to
+    // quit when there was no loop to quit: the loop would run on with no window.
+    if (!viewer.isVisible()) {
+        return 0;
+    }
     return QApplication::exec();
 }
 

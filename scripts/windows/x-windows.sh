@@ -71,8 +71,8 @@ close_window() {
 }
 
 # Opens DRAWING with the Windows program PROGRAM under Wine, waits for the viewer whose caption
-# holds CAPTION (with the drawing's size, which the caption gains once the drawing is loaded: a
-# window closed while it is still being set up may miss the request), photographs it as SHOT and
+# holds CAPTION (with the drawing's size, which the caption gains once the drawing is loaded, so
+# that the photograph shows the drawing), photographs it as SHOT and
 # closes it as a user does; the program's output goes to LOG. LABEL names the viewer in what is
 # said; a failure goes to the calling script's fail.
 open_view_and_close() {
