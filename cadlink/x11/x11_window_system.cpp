@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,8 +17,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/Xatom.h>
-#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
+#include "cadlink/x11/x11_key_typer.h"
 #include "cadlink/x11/x11_ping.h"
 // clang-format on
 
@@ -40,10 +39,6 @@ constexpr long WindowListLongs = 65536;
 
 // The deepest window tree walked up or down; X trees are shallow, this only bounds a loop.
 constexpr int MaxTreeDepth = 64;
-
-// A borrowed key code is mapped to another character no sooner than this after keys were typed
-// through it, so that the receiving program can look those keys up first.
-constexpr auto RemapSettleTime = 100ms;
 
 Window toXWindow(WindowId window)
 {
@@ -109,41 +104,6 @@ std::u16string utf8ToUtf16(const char* bytes, std::size_t size)
         .toStdU16String();
 }
 
-// One key to press for a character, with Control held or not.
-struct KeyStroke {
-    KeySym keysym = NoSymbol;
-    bool control = false;
-};
-
-// How a character is typed: carriage return, Tab, Backspace and Escape as their keys, the other
-// control characters below Space as Control with a letter (U+0003 is Control-C), every other
-// character as its keysym (Latin-1 keysyms equal their code points, the rest are Unicode keysyms).
-std::optional<KeyStroke> keyStrokeFor(char32_t ch)
-{
-    switch (ch) {
-    case U'\r':
-        return KeyStroke {XK_Return, false};
-    case U'\t':
-        return KeyStroke {XK_Tab, false};
-    case U'\b':
-        return KeyStroke {XK_BackSpace, false};
-    case U'\x1b':
-        return KeyStroke {XK_Escape, false};
-    default:
-        break;
-    }
-    if (ch >= 1 && ch <= 26) {
-        return KeyStroke {XK_a + (ch - 1), true};
-    }
-    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0) || (ch >= 0xD800 && ch < 0xE000) || ch > 0x10FFFF) {
-        return std::nullopt;
-    }
-    if (ch < 0x100) {
-        return KeyStroke {ch, false};
-    }
-    return KeyStroke {0x01000000 | ch, false};
-}
-
 // UTF-16 to code points; nothing for a lone surrogate.
 std::optional<std::u32string> toCodePoints(std::span<const char16_t> text)
 {
@@ -163,87 +123,6 @@ std::optional<std::u32string> toCodePoints(std::span<const char16_t> text)
     return result;
 }
 
-// The core keyboard map: which key code gives which keysym, unshifted or with Shift.
-class KeyboardMap final {
-public:
-    explicit KeyboardMap(Display* display)
-    {
-        XDisplayKeycodes(display, &m_minKeycode, &m_maxKeycode);
-        KeySym* syms = XGetKeyboardMapping(
-            display, static_cast<KeyCode>(m_minKeycode), m_maxKeycode - m_minKeycode + 1, &m_symsPerKeycode);
-        if (syms != nullptr) {
-            m_syms.assign(
-                syms, syms + std::size_t(m_maxKeycode - m_minKeycode + 1) * std::size_t(m_symsPerKeycode));
-            XFree(syms);
-        }
-    }
-
-    struct Key {
-        KeyCode code = 0;
-        bool shift = false;
-    };
-
-    // The lowest key code that gives the keysym, unshifted or with Shift. The main keys have the
-    // low codes; a character that also sits alone on an extra key high up ("(" on the keypad's
-    // parenthesis keys) is typed on the main key, since programs under Wine, which know a key by
-    // its place on a PC keyboard, drop the extra key's press.
-    std::optional<Key> find(KeySym keysym) const
-    {
-        for (int code = m_minKeycode; code <= m_maxKeycode; ++code) {
-            for (const bool shift : {false, true}) {
-                if (symAt(code, shift) == keysym) {
-                    return Key {static_cast<KeyCode>(code), shift};
-                }
-            }
-        }
-        return std::nullopt;
-    }
-
-    // The keysym a key code gives without modifiers.
-    KeySym keysymOf(KeyCode code) const { return symAt(code, false); }
-
-    // Key codes with no keysym at all, free to be borrowed.
-    std::vector<KeyCode> spareKeycodes() const
-    {
-        std::vector<KeyCode> spares;
-        for (int code = m_minKeycode; code <= m_maxKeycode; ++code) {
-            const auto first = m_syms.begin() + std::ptrdiff_t(code - m_minKeycode) * m_symsPerKeycode;
-            if (m_symsPerKeycode > 0
-                && std::all_of(first, first + m_symsPerKeycode, [](KeySym s) { return s == NoSymbol; })) {
-                spares.push_back(static_cast<KeyCode>(code));
-            }
-        }
-        return spares;
-    }
-
-private:
-    KeySym symAt(int code, bool shift) const
-    {
-        if (m_symsPerKeycode < 2 || m_syms.empty()) {
-            return NoSymbol;
-        }
-        const std::size_t index = std::size_t(code - m_minKeycode) * std::size_t(m_symsPerKeycode);
-        const KeySym plain = m_syms[index];
-        const KeySym shifted = m_syms[index + 1];
-        if (!shift) {
-            return plain;
-        }
-        if (shifted != NoSymbol) {
-            return shifted;
-        }
-        // A key that lists only a lower-case letter gives the upper-case one with Shift.
-        KeySym lower = NoSymbol;
-        KeySym upper = NoSymbol;
-        XConvertCase(plain, &lower, &upper);
-        return upper != plain ? upper : NoSymbol;
-    }
-
-    int m_minKeycode = 0;
-    int m_maxKeycode = -1;
-    int m_symsPerKeycode = 0;
-    std::vector<KeySym> m_syms;
-};
-
 } // namespace
 
 struct X11WindowSystem::Connection {
@@ -255,6 +134,7 @@ struct X11WindowSystem::Connection {
     Atom utf8String = 0;
     Atom netWmState = 0;
     Atom netWmStateHidden = 0;
+    std::optional<X11KeyTyper> typer;
 
     explicit Connection(Display* d)
         : display(d)
@@ -266,10 +146,11 @@ struct X11WindowSystem::Connection {
         , netWmState(XInternAtom(d, "_NET_WM_STATE", False))
         , netWmStateHidden(XInternAtom(d, "_NET_WM_STATE_HIDDEN", False))
     {
+        typer.emplace(d);
     }
     ~Connection()
     {
-        returnBorrowedKeys();
+        typer.reset(); // hands its borrowed key codes back while the display is open
         XCloseDisplay(display);
     }
     Connection(const Connection&) = delete;
@@ -428,108 +309,6 @@ struct X11WindowSystem::Connection {
         return isAncestorOrSelf(window, inputFocus());
     }
 
-    void pressKey(KeyCode code, bool down) const
-    {
-        XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
-    }
-
-    void typeKey(
-        KeyboardMap::Key key, bool control, KeyboardMap::Key shiftKey, KeyboardMap::Key controlKey) const
-    {
-        if (control) {
-            pressKey(controlKey.code, true);
-        }
-        if (key.shift) {
-            pressKey(shiftKey.code, true);
-        }
-        pressKey(key.code, true);
-        pressKey(key.code, false);
-        if (key.shift) {
-            pressKey(shiftKey.code, false);
-        }
-        if (control) {
-            pressKey(controlKey.code, false);
-        }
-    }
-
-    // Key codes mapped to characters the keyboard lacks. They stay mapped after the keys are
-    // typed: the receiving program looks a key up only when it reads the key event, maybe long
-    // after, and must still find the character there. They are handed back when the connection
-    // closes, and taken for other characters when no spare key code is left.
-    std::map<KeyCode, KeySym> borrowedKeys;
-    std::chrono::steady_clock::time_point lastTyped {};
-
-    // The keys for the strokes from the first on, as far as the key codes allow, borrowing key
-    // codes for the characters the keyboard lacks; the batch ends before the first stroke that
-    // finds no key. remapped tells whether key codes were mapped anew.
-    std::map<KeySym, KeyboardMap::Key> mapBatch(
-        std::span<const KeyStroke> strokes, std::size_t& batchLength, bool& remapped)
-    {
-        const KeyboardMap keyboard(display);
-        std::erase_if(
-            borrowedKeys, [&](const auto& entry) { return keyboard.keysymOf(entry.first) != entry.second; });
-        std::vector<KeyCode> candidates = keyboard.spareKeycodes();
-        for (const auto& entry : borrowedKeys) {
-            candidates.push_back(entry.first);
-        }
-        std::map<KeySym, KeyboardMap::Key> keys;
-        std::vector<KeyCode> taken; // borrowed keys this batch types, or maps anew
-        std::vector<std::pair<KeyCode, KeySym>> changes;
-        const auto isTaken = [&](KeyCode code) {
-            return std::find(taken.begin(), taken.end(), code) != taken.end();
-        };
-        batchLength = 0;
-        for (; batchLength < strokes.size(); ++batchLength) {
-            const KeySym keysym = strokes[batchLength].keysym;
-            if (keys.contains(keysym)) {
-                continue;
-            }
-            const auto found = keyboard.find(keysym);
-            if (found && std::none_of(changes.begin(), changes.end(), [&](const auto& c) {
-                    return c.first == found->code;
-                })) {
-                keys.emplace(keysym, *found);
-                taken.push_back(found->code);
-                continue;
-            }
-            const auto free
-                = std::find_if(candidates.begin(), candidates.end(), [&](KeyCode c) { return !isTaken(c); });
-            if (free == candidates.end()) {
-                break;
-            }
-            taken.push_back(*free);
-            changes.emplace_back(*free, keysym);
-            keys.emplace(keysym, KeyboardMap::Key {*free, false});
-        }
-        const bool remapsBorrowed = std::any_of(changes.begin(), changes.end(),
-            [&](const auto& change) { return borrowedKeys.contains(change.first); });
-        if (remapsBorrowed) {
-            // Keys typed through these key codes a moment ago may not have been read yet.
-            std::this_thread::sleep_until(lastTyped + RemapSettleTime);
-        }
-        for (const auto& [code, keysym] : changes) {
-            KeySym syms[2] = {keysym, keysym};
-            XChangeKeyboardMapping(display, code, 2, syms, 1);
-            borrowedKeys[code] = keysym;
-        }
-        XSync(display, False);
-        remapped = !changes.empty();
-        return keys;
-    }
-
-    void returnBorrowedKeys()
-    {
-        const KeyboardMap keyboard(display);
-        for (const auto& [code, keysym] : borrowedKeys) {
-            if (keyboard.keysymOf(code) == keysym) {
-                KeySym none[1] = {NoSymbol};
-                XChangeKeyboardMapping(display, code, 1, none, 1);
-            }
-        }
-        borrowedKeys.clear();
-        XSync(display, False);
-    }
-
     // Types the characters into the window, once it holds the keyboard focus; nothing when a
     // character cannot be typed.
     bool typeText(Window window, const std::u32string& text)
@@ -542,42 +321,11 @@ struct X11WindowSystem::Connection {
             }
             strokes.push_back(*stroke);
         }
-        const KeyboardMap keyboard(display);
-        const bool canBorrow = !keyboard.spareKeycodes().empty() || !borrowedKeys.empty();
-        const auto shiftKey = keyboard.find(XK_Shift_L);
-        const auto controlKey = keyboard.find(XK_Control_L);
-        for (const KeyStroke& stroke : strokes) {
-            const auto key = keyboard.find(stroke.keysym);
-            if ((!key && !canBorrow) || (key && key->shift && !shiftKey) || (stroke.control && !controlKey)) {
-                return false;
-            }
-        }
-        if (!takeFocus(window) || !awaitPingAnswer(display, window, WindowManagerTimeout)) {
+        if (!typer->canType(strokes) || !takeFocus(window)
+            || !awaitPingAnswer(display, window, WindowManagerTimeout)) {
             return false;
         }
-
-        for (std::size_t done = 0; done < strokes.size();) {
-            const std::span<const KeyStroke> rest = std::span(strokes).subspan(done);
-            std::size_t batchLength = 0;
-            bool remapped = false;
-            const std::map<KeySym, KeyboardMap::Key> keys = mapBatch(rest, batchLength, remapped);
-            if (batchLength == 0) {
-                return false;
-            }
-            // The program reads the new keyboard map before the keys typed through it: a program
-            // under Wine that gets a key code before it has read the code's new map drops it.
-            if (remapped && !awaitPingAnswer(display, window, WindowManagerTimeout)) {
-                return false;
-            }
-            for (const KeyStroke& stroke : rest.first(batchLength)) {
-                typeKey(keys.at(stroke.keysym), stroke.control, shiftKey.value_or(KeyboardMap::Key {}),
-                    controlKey.value_or(KeyboardMap::Key {}));
-            }
-            XSync(display, False);
-            lastTyped = std::chrono::steady_clock::now();
-            done += batchLength;
-        }
-        return true;
+        return typer->type(strokes, [&] { return awaitPingAnswer(display, window, WindowManagerTimeout); });
     }
 };
 
