@@ -12,6 +12,10 @@ namespace zelkova {
 
 namespace detail {
 bool parseSignedDxfInteger(std::string_view text, std::int32_t& value);
+// The value of a plain decimal (sign, digits, at most one point) of up to 19 significant digits,
+// correctly rounded as from_chars rounds it; false for any other text, and for the rare values it
+// cannot round with certainty, which from_chars then takes.
+bool parsePlainDecimal(const char* first, const char* last, double& value);
 } // namespace detail
 
 // These return whether the text is a number and store its value; they take an out parameter
@@ -93,6 +97,10 @@ inline bool parseDxfReal(std::string_view text, double& value)
             value = negative ? -magnitude : magnitude;
             return true;
         }
+    }
+    // The shortest round-trip form of most coordinates has 16 or 17 digits.
+    if (detail::parsePlainDecimal(first, last, value)) {
+        return true;
     }
     // from_chars takes no plus sign; a second sign after it is still refused.
     if (last - first > 1 && *first == '+' && first[1] != '-' && first[1] != '+') {
