@@ -132,7 +132,9 @@ void DxfReader::startBackHalf(const DxfPairScanner& scanner)
         }
     } else if (m_split->mode == DxfSplitControl::Mode::Auto
         && m_byteCount >= static_cast<std::size_t>(DxfSplitMinimumBytes) && here < m_byteCount) {
-        offset = findEntityStart(m_fileName, here + (m_byteCount - here) / 2);
+        // A little past the middle: the back half's records are moved once more when they are
+        // taken, so the halves finish together when the back one is the smaller.
+        offset = findEntityStart(m_fileName, here + (m_byteCount - here) / 20 * 11);
     }
     if (offset == NoOffset) {
         return;
