@@ -67,6 +67,11 @@ inline bool parseDxfReal(std::string_view text, double& value)
 {
     const char* first = text.data();
     const char* const last = text.data() + text.size();
+    // "0.0", the most common value of all (the z of every point in a plan), compared in one go.
+    if (text.size() == 3 && first[0] == '0' && first[1] == '.' && first[2] == '0') {
+        value = 0.0;
+        return true;
+    }
     // Short plain decimals ("0.0", "-12.5"): at most 15 digits and the power of ten are exact
     // doubles, so one division gives the correctly rounded value, the same as from_chars.
     if (text.size() <= 15) {
