@@ -180,7 +180,7 @@ bool readCoordinateForm(const char* p, const char* last, Decimal& decimal)
         if (point == 8) {
             return false;
         }
-        second = withoutByte(second, point - 8, next);
+        second = withoutByte(second, point, next);
         point += 8;
     }
     if (!eightDigits(first) || !eightDigits(second)) {
