@@ -12,6 +12,10 @@ namespace zelkova {
 
 namespace detail {
 bool parseSignedDxfInteger(std::string_view text, std::int32_t& value);
+// The value of a plain decimal (sign, digits, at most one point) of up to 19 significant digits,
+// correctly rounded as from_chars rounds it; false for any other text, and for the rare values it
+// cannot round with certainty, which from_chars then takes.
+bool parsePlainDecimal(const char* first, const char* last, double& value);
 } // namespace detail
 
 // These return whether the text is a number and store its value; they take an out parameter
@@ -63,6 +67,11 @@ inline bool parseDxfReal(std::string_view text, double& value)
 {
     const char* first = text.data();
     const char* const last = text.data() + text.size();
+    // "0.0", the most common value of all (the z of every point in a plan), compared in one go.
+    if (text.size() == 3 && first[0] == '0' && first[1] == '.' && first[2] == '0') {
+        value = 0.0;
+        return true;
+    }
     // Short plain decimals ("0.0", "-12.5"): at most 15 digits and the power of ten are exact
     // doubles, so one division gives the correctly rounded value, the same as from_chars.
     if (text.size() <= 15) {
@@ -93,6 +102,10 @@ inline bool parseDxfReal(std::string_view text, double& value)
             value = negative ? -magnitude : magnitude;
             return true;
         }
+    }
+    // The shortest round-trip form of most coordinates has 16 or 17 digits.
+    if (detail::parsePlainDecimal(first, last, value)) {
+        return true;
     }
     // from_chars takes no plus sign; a second sign after it is still refused.
     if (last - first > 1 && *first == '+' && first[1] != '-' && first[1] != '+') {

@@ -137,6 +137,53 @@ inline LineEnd scanLine(
     return LineEnd::Complete;
 }
 
+// The usual pair read in one go: a group code of up to three characters right-aligned in three
+// columns, then a value line without tabs or other control bytes, both ending in LF or CR LF and
+// both lying wholly in [data + pos, data + size). Gives what scanCodeLine and scanLine give for
+// such a pair; false for any other, which they then read.
+inline bool scanUsualPair(
+    const char* data, std::size_t size, std::size_t& pos, std::string_view& code, std::string_view& value)
+{
+    const char* const p = data + pos;
+    const char* const end = data + size;
+    if (end - p < 6) {
+        return false;
+    }
+    auto isDigit = [](char c) {
+        return static_cast<unsigned char>(c) - unsigned {'0'} <= 9;
+    };
+    // "  0", " 10" or "330": spaces, then at least one digit, to the third column.
+    const char c0 = p[0];
+    const char c1 = p[1];
+    if (!isDigit(p[2]) || !(isDigit(c1) || (c1 == ' ' && c0 == ' ')) || !(isDigit(c0) || c0 == ' ')) {
+        return false;
+    }
+    const char* v = p + 4;
+    if (p[3] == '\r' && p[4] == '\n') {
+        ++v;
+    } else if (p[3] != '\n') {
+        return false;
+    }
+    const std::size_t codeStart = c0 != ' ' ? 0 : c1 != ' ' ? 1 : 2;
+    const char* const s = findControlByte(v, end);
+    if (s == end || static_cast<std::size_t>(s - v) > DxfPairScanner::MaxLineBytes) {
+        return false;
+    }
+    const char* next = s + 1;
+    if (*s == '\r') {
+        if (next == end) {
+            return false; // the LF of a CR LF may be in the next chunk
+        }
+        next += *next == '\n' ? 1 : 0;
+    } else if (*s != '\n') {
+        return false; // a zero byte, a tab or another control byte
+    }
+    code = {p + codeStart, 3 - codeStart};
+    value = trimmed(v, s);
+    pos = static_cast<std::size_t>(next - data);
+    return true;
+}
+
 // What one read of up to ChunkBytes gave.
 struct Chunk {
     std::size_t size = 0;
@@ -402,6 +449,14 @@ Status DxfPairScanner::stop(Status status)
 }
 
 Status DxfPairScanner::next(std::string_view& code, std::string_view& value)
+{
+    if (scanUsualPair(m_data, m_size, m_pos, code, value)) {
+        return Status::Pair;
+    }
+    return nextOtherPair(code, value);
+}
+
+Status DxfPairScanner::nextOtherPair(std::string_view& code, std::string_view& value)
 {
     for (;;) {
         if (m_pos == m_size) {

@@ -58,6 +58,9 @@ public:
 private:
     class ChunkReader;
 
+    // next() for every pair but the usual ones; kept out of next() so that the usual pair's path
+    // stays short.
+    Q_NEVER_INLINE Status nextOtherPair(std::string_view& code, std::string_view& value);
     // Moves on to the next chunk, keeping the unread bytes in front of it; false on a read error.
     bool refill();
     // Ends the scan with the given status; a device is no longer read ahead.

@@ -48,7 +48,7 @@ inline constexpr qint64 DxfSplitMinimumBytes = 16 * 1024 * 1024;
 // Where ReadDxfFile starts its second reader, for tests and benchmarks, and what became of it.
 struct DxfSplitControl {
     enum class Mode {
-        Auto, ///< as ReadDxfFile: from DxfSplitMinimumBytes on, near the middle of ENTITIES
+        Auto, ///< as ReadDxfFile: from DxfSplitMinimumBytes on, a little past the middle of ENTITIES
         Never, ///< on one thread
         AtOffset, ///< at `offset`, whatever the file size, if ENTITIES begins before it
     };

@@ -319,8 +319,10 @@ private:
 
     bool polylineHeaderGroup(TLwpBlk& r, std::int32_t code, std::string_view value);
 
+    // The group helpers below are inlined into the field steps: a call for each helper that a
+    // pair is tried against cost more than the conversion of its value.
     // The groups 8 (layer), 6 (linetype, upper case) and 60 (visibility) of a record.
-    template <typename T> bool commonGroup(T& r, std::int32_t code, std::string_view value)
+    template <typename T> Q_ALWAYS_INLINE bool commonGroup(T& r, std::int32_t code, std::string_view value)
     {
         switch (code) {
         case 8:
@@ -337,7 +339,8 @@ private:
         }
     }
     // The extrusion groups 210, 220 and 230.
-    template <typename T> static bool extrusionGroup(T& r, std::int32_t code, std::string_view value)
+    template <typename T>
+    Q_ALWAYS_INLINE static bool extrusionGroup(T& r, std::int32_t code, std::string_view value)
     {
         if (code != 210 && code != 220 && code != 230) {
             return false;
@@ -346,7 +349,8 @@ private:
         return true;
     }
     // The groups first, first + 10 and first + 20 of a point.
-    static bool pointGroup(TAcadPoint& point, std::int32_t first, std::int32_t code, std::string_view value)
+    Q_ALWAYS_INLINE static bool pointGroup(
+        TAcadPoint& point, std::int32_t first, std::int32_t code, std::string_view value)
     {
         if (code != first && code != first + 10 && code != first + 20) {
             return false;

@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 
 #include "dxf/dxf_reader_machine.h"
+#include "platform/base/page_population.h"
 #include "platform/base/side_by_side.h"
 
 // The read of a large ENTITIES section on two threads: where the back half starts, its reader
@@ -131,7 +132,9 @@ void DxfReader::startBackHalf(const DxfPairScanner& scanner)
         }
     } else if (m_split->mode == DxfSplitControl::Mode::Auto
         && m_byteCount >= static_cast<std::size_t>(DxfSplitMinimumBytes) && here < m_byteCount) {
-        offset = findEntityStart(m_fileName, here + (m_byteCount - here) / 2);
+        // A little past the middle: the back half's records are moved once more when they are
+        // taken, so the halves finish together when the back one is the smaller.
+        offset = findEntityStart(m_fileName, here + (m_byteCount - here) / 20 * 11);
     }
     if (offset == NoOffset) {
         return;
@@ -245,9 +248,13 @@ void runAppendTasks(std::vector<AppendTask>& tasks)
 void DxfReader::mergeBackHalf(TDrawing& back, std::size_t sharedLayers)
 {
     std::vector<AppendTask> tasks;
+    std::vector<BackgroundPagePopulation::Range> unfilled;
     // A polyline's index and its vertices' owner index count in its table.
     const auto polylineBase = static_cast<std::int32_t>(m_d.LwpAry.size());
-    auto add = [&tasks, polylineBase](auto& to, auto& from) {
+    auto add = [&tasks, &unfilled, polylineBase](auto& to, auto& from) {
+        if (!to.empty() && to.size() + from.size() <= to.capacity()) {
+            unfilled.push_back({to.data() + to.size(), from.size() * sizeof(from.front())});
+        }
         tasks.push_back(
             {appendCost(to, from), [&to, &from, polylineBase] {
                  using Record = std::remove_cvref_t<decltype(from.front())>;
@@ -272,7 +279,13 @@ void DxfReader::mergeBackHalf(TDrawing& back, std::size_t sharedLayers)
     add(m_d.SolidAry, back.SolidAry);
     add(m_d.LeaderAry, back.LeaderAry);
     add(m_d.SplineAry, back.SplineAry);
-    runAppendTasks(tasks);
+    {
+        // The front's tables were grown for the back half's records as well, and that room was
+        // never touched: its pages are mapped in on the side while the records move, rather
+        // than one fault at a time by the thread that moves them.
+        const BackgroundPagePopulation pagesAhead(std::move(unfilled));
+        runAppendTasks(tasks);
+    }
     // The layers the back half added for names it did not find, in its order, unless the front
     // half added them first: the order in which one reader would have added them.
     for (std::size_t i = sharedLayers; i < back.LayerAry.size(); ++i) {

@@ -148,6 +148,49 @@ void expectSameAsWholeBuffer(const QByteArray& text, Status last)
     }
 }
 
+TEST(DxfPairScanner, SplitsLinesOfEveryShapeIntoTrimmedPairs)
+{
+    const QByteArray tooLong(MaxLine + 1, 'v');
+    struct Case {
+        const char* name;
+        QByteArray text;
+        std::vector<std::pair<std::string, std::string>> pairs;
+        Status last = Status::End;
+    };
+    const Case cases[] = {
+        {"right_aligned_codes", "  0\nLINE\n  8\nWALLS\n330\n1F\n",
+            {{"0", "LINE"}, {"8", "WALLS"}, {"330", "1F"}}},
+        {"cr_lf", "  0\r\nLINE\r\n 10\r\n1.5\r\n", {{"0", "LINE"}, {"10", "1.5"}}},
+        {"unpadded_and_wider_codes", "0\nEOF\n  10\n1.5\n1071\n7\n",
+            {{"0", "EOF"}, {"10", "1.5"}, {"1071", "7"}}},
+        {"blanks_around_values", " 10\n  1.5 \t\n  1\n\tA B\t\n", {{"10", "1.5"}, {"1", "A B"}}},
+        {"blanks_around_codes", " 1 \nX\n\t 8\nY\n", {{"1", "X"}, {"8", "Y"}}},
+        {"space_inside_a_code", "1 0\nX\n", {{"1 0", "X"}}},
+        {"tab_and_control_bytes_inside_a_value", "  1\nA\tB\x01\x0b\x0c\n", {{"1", "A\tB"}}},
+        {"empty_value", "  1\n\n  2\n \n", {{"1", ""}, {"2", ""}}},
+        {"lone_cr_ends_a_line", " 10\r1.5\r  0\nX\rY\n", {{"10", "1.5"}, {"0", "X"}, {"Y", ""}}},
+        {"value_at_the_end_without_a_line_break", "  1\nA", {{"1", "A"}}},
+        {"value_ending_in_a_lone_cr", "  1\nA\r", {{"1", "A"}}},
+        {"text_ending_after_a_code", "  0\nX\n999\n", {{"0", "X"}, {"999", ""}}},
+        {"value_too_long", "  1\n" + tooLong + "\n", {}, Status::LineTooLong},
+        {"zero_byte_in_a_value", QByteArray("  1\nA\0B\n", 9), {}, Status::NotText},
+        {"zero_byte_in_a_code", QByteArray(" \0 1\nA\n", 8), {}, Status::NotText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DxfPairScanner scanner(c.text);
+        const std::vector<Step> steps = scanAll(scanner);
+        ASSERT_EQ(steps.size(), c.pairs.size() + 1);
+        for (std::size_t i = 0; i < c.pairs.size(); ++i) {
+            EXPECT_EQ(steps[i].status, Status::Pair) << "pair " << i;
+            EXPECT_EQ(steps[i].code, c.pairs[i].first) << "pair " << i;
+            EXPECT_EQ(steps[i].value, c.pairs[i].second) << "pair " << i;
+        }
+        EXPECT_EQ(steps.back().status, c.last);
+        expectSameAsWholeBuffer(c.text, c.last);
+    }
+}
+
 TEST(DxfPairScanner, ChunkHandOversGiveTheSamePairsAsOneBuffer)
 {
     const QByteArray longCode(MaxLine, '7');
@@ -174,6 +217,10 @@ TEST(DxfPairScanner, ChunkHandOversGiveTheSamePairsAsOneBuffer)
         {"longest_lines_cut_after_the_code_line", -(MaxLine + 1), longCode + "\n" + longValue + "\n"},
         {"too_long_line_across", -10, "1\n" + longValue + "v\n", Status::LineTooLong},
         {"zero_byte_after", 3, QByteArray("0\nA\0B\n", 6), Status::NotText},
+        {"right_aligned_pair_cut_in_its_code", -2, "  0\r\nLINE\r\n"},
+        {"right_aligned_pair_cut_before_its_value", -7, "  0\r\nLINE\r\n"},
+        {"right_aligned_pair_cut_in_its_value", -4, "  0\r\nLINE\r\n"},
+        {"right_aligned_pair_cut_between_cr_and_lf", -1, "  0\r\nLINE\r\n"},
     };
     // The second hand-over is the last one read on the scanning thread; from the third on, the
     // chunks come from the read-ahead.

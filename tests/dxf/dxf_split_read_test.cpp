@@ -386,7 +386,8 @@ TEST_F(SplitReadTest, FaultsAndOddSplitsReadSerially)
     }
 }
 
-// From DxfSplitMinimumBytes on, the read finds its split near the middle of ENTITIES on its own.
+// From DxfSplitMinimumBytes on, the read finds its split a little past the middle of ENTITIES on
+// its own.
 TEST_F(SplitReadTest, LargeFileSplitsByItself)
 {
     const auto groupBytes = richDrawing(2).size() - richDrawing(1).size();
@@ -400,7 +401,8 @@ TEST_F(SplitReadTest, LargeFileSplitsByItself)
     expectSameRead(split, serial);
     const EntityOffsets entities = entityOffsets(bytes);
     EXPECT_TRUE(std::binary_search(entities.starts.begin(), entities.starts.end(), split.split.splitOffset));
-    EXPECT_GE(split.split.splitOffset, entities.sectionStart + (bytes.size() - entities.sectionStart) / 2);
+    EXPECT_GE(
+        split.split.splitOffset, entities.sectionStart + (bytes.size() - entities.sectionStart) / 20 * 11);
     EXPECT_TRUE(split.split.merged);
     EXPECT_EQ(serial.split.splitOffset, -1);
 
