@@ -8,6 +8,7 @@
 #include "dxf/geometry.h"
 #include "platform/base/rounding.h"
 #include "platform/canvas/canvas.h"
+#include "render/polar_pixel.h"
 
 namespace zelkova {
 
@@ -106,8 +107,8 @@ void DrawArc(Canvas& canvas, QPoint origin, double scale, TAcadPoint centre, dou
     if (scaleY < 0.0) {
         MirrorArcAnglesY(startAngle, endAngle);
     }
-    const QPoint ps = WorldToScreen(PolarPoint(centre, startAngle, radius), scale, origin);
-    const QPoint pe = WorldToScreen(PolarPoint(centre, endAngle, radius), scale, origin);
+    const QPoint ps = PolarPixel(centre, startAngle, radius, scale, origin);
+    const QPoint pe = PolarPixel(centre, endAngle, radius, scale, origin);
     if (startAngle > endAngle) {
         endAngle += TwoPi;
     }
