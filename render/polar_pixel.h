@@ -3,18 +3,11 @@
 #include <QPoint>
 
 #include "dxf/acad_point.h"
+#include "platform/base/fast_sin_cos.h"
 
 // The pixel of a point given by its angle and distance from a centre, as the arcs' radial points
 // need it for every arc of every redraw.
 namespace zelkova {
-
-// A sine and cosine within 1e-15 of the library's, for |angle| <= FastSinCosLimit.
-struct SinCos {
-    double sin = 0.0;
-    double cos = 1.0;
-};
-inline constexpr double FastSinCosLimit = 1.0e5;
-SinCos FastSinCos(double angle);
 
 // WorldToScreen(PolarPoint(centre, angle, distance), scale, origin), the same to the pixel.
 // The sine and cosine are first taken from FastSinCos; only where that leaves the rounding in
