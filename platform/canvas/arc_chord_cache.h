@@ -68,7 +68,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t SlotCount = 4096;
+    static constexpr std::size_t SlotCount = 16384;
     std::vector<ArcChords> m_slots; // made at the first arc: most canvases draw none
 };
 
