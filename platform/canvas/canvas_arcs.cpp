@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include <QVarLengthArray>
@@ -232,12 +233,11 @@ void Canvas::drawChordChain()
         }
         return;
     }
-    drawPointChain();
+    drawPointChain(std::span<const QPoint>(points));
 }
 
-void Canvas::drawPointChain()
+void Canvas::drawPointChain(std::span<const QPoint> points)
 {
-    const std::vector<QPoint>& points = m_arcPoints;
     if (points.size() == 1) {
         // An arc that rounds to one pixel still shows that pixel.
         const QPoint p = points.front();
