@@ -2,11 +2,51 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "render/prefetch_record.h"
+#include "render/primitives.h"
 #include "render/segment_work_budget.h"
 
 namespace zelkova {
+
+namespace {
+
+// Pixel coordinates a band line holds as they are: the canvas draws lines within this reach
+// without clipping them first, and they fit 16 bits.
+constexpr int BandLineReach = 16384;
+
+bool withinReach(QPoint p)
+{
+    return std::abs(p.x()) <= BandLineReach && std::abs(p.y()) <= BandLineReach;
+}
+
+// The line as a band draws it (as DrawSegment would), or nothing where it sets no pixel.
+std::optional<BandLine> bandLineOf(
+    const TAcadLineBlk& line, std::uint32_t index, const LineSortView& sortView)
+{
+    const TAcadPoint& c = sortView.centre;
+    QPoint a;
+    QPoint b;
+    if (!SegmentPixels({line.st.x - c.x, line.st.y - c.y, line.st.z},
+            {line.ed.x - c.x, line.ed.y - c.y, line.ed.z}, sortView.o, sortView.centrePixel, a, b)
+        || !withinReach(a) || !withinReach(b)) {
+        return BandLine::byIndex(index);
+    }
+    if (a == b) {
+        return std::nullopt; // a move and a line to the same pixel: nothing is drawn
+    }
+    BandLine drawn;
+    drawn.x1 = static_cast<std::int16_t>(a.x());
+    drawn.y1 = static_cast<std::int16_t>(a.y());
+    drawn.x2 = static_cast<std::int16_t>(b.x());
+    drawn.y2 = static_cast<std::int16_t>(b.y());
+    drawn.colourAndStyle = (sortView.filter.colourOf(line.PenColor) & 0xFFFFFF)
+        | (static_cast<std::uint32_t>(line.PenStyle) << 24);
+    return drawn;
+}
+
+} // namespace
 
 BandLines SortLinesIntoBands(const std::vector<TAcadLineBlk>& lines, std::size_t from, std::size_t to,
     std::size_t step, const LineSortView& sortView)
@@ -36,11 +76,22 @@ BandLines SortLinesIntoBands(const std::vector<TAcadLineBlk>& lines, std::size_t
             += SegmentWorkBudget::cost(extents / sortView.o, sortView.imageWidth, sortView.imageHeight);
         const double low = std::min(line.st.y, line.ed.y);
         const double high = std::max(line.st.y, line.ed.y);
-        if (!sortView.upper.misses(low, high)) {
-            sorted.upper.push_back(index);
+        const bool upper = !sortView.upper.misses(low, high);
+        const bool lower = !sortView.lower.misses(low, high);
+        if (!upper && !lower) {
+            continue;
         }
-        if (!sortView.lower.misses(low, high)) {
-            sorted.lower.push_back(index);
+        const std::optional<BandLine> drawn = bandLineOf(line, index, sortView);
+        if (!drawn) {
+            continue;
+        }
+        if (upper) {
+            sorted.upper.push_back(*drawn);
+            sorted.upperLast = index;
+        }
+        if (lower) {
+            sorted.lower.push_back(*drawn);
+            sorted.lowerLast = index;
         }
     }
     return sorted;

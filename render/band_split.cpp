@@ -9,7 +9,7 @@ namespace zelkova {
 namespace {
 
 // Every this many records of each table are looked at: enough to find where the work lies.
-constexpr std::size_t SampleStride = 16;
+constexpr std::size_t SampleStride = 64;
 
 // The work of an entity, against a line's 1: a curve's chords, a text's font work.
 constexpr double CurveWeight = 3.0;

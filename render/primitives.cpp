@@ -8,6 +8,7 @@
 #include "dxf/geometry.h"
 #include "platform/base/rounding.h"
 #include "platform/canvas/canvas.h"
+#include "render/polar_pixel.h"
 
 namespace zelkova {
 
@@ -31,19 +32,6 @@ bool fitsIntegers(double x, double y)
     return std::abs(x) < IntegerLimit && std::abs(y) < IntegerLimit;
 }
 
-void setPen(Canvas& canvas, ScreenColor colour, int width, PenStyle style)
-{
-    if (canvas.penWidth() != width) {
-        canvas.setPenWidth(width);
-    }
-    if (canvas.penColor() != colour) {
-        canvas.setPenColor(colour);
-    }
-    if (canvas.penStyle() != style) {
-        canvas.setPenStyle(style);
-    }
-}
-
 void transformPoint(TAcadPoint& p, double scaleX, double scaleY, double rotation)
 {
     if (rotation != 0.0) {
@@ -59,6 +47,19 @@ void transformPoint(TAcadPoint& p, double scaleX, double scaleY, double rotation
 
 } // namespace
 
+void SetPen(Canvas& canvas, ScreenColor colour, int width, PenStyle style)
+{
+    if (canvas.penWidth() != width) {
+        canvas.setPenWidth(width);
+    }
+    if (canvas.penColor() != colour) {
+        canvas.setPenColor(colour);
+    }
+    if (canvas.penStyle() != style) {
+        canvas.setPenStyle(style);
+    }
+}
+
 QPoint WorldToScreen(const TAcadPoint& p, double scale, QPoint origin)
 {
     const long long x = static_cast<long long>(roundHalfEven(p.x / scale)) + origin.x();
@@ -71,19 +72,33 @@ void DrawSegment(Canvas& canvas, QPoint origin, double scale, TAcadPoint p1, TAc
 {
     transformPoint(p1, scaleX, scaleY, rotation);
     transformPoint(p2, scaleX, scaleY, rotation);
-    setPen(canvas, colour, width, style);
+    SetPen(canvas, colour, width, style);
+    QPoint a;
+    QPoint b;
+    if (SegmentPixels(p1, p2, scale, origin, a, b)) {
+        canvas.moveTo(a.x(), a.y());
+        canvas.lineTo(b.x(), b.y());
+        return;
+    }
+    // Deep zoom: the segment is clipped to the image before its ends are rounded.
+    canvas.lineBetween(p1.x / scale + origin.x(), -p1.y / scale + origin.y(), p2.x / scale + origin.x(),
+        -p2.y / scale + origin.y());
+}
+
+bool SegmentPixels(
+    const TAcadPoint& p1, const TAcadPoint& p2, double scale, QPoint origin, QPoint& a, QPoint& b)
+{
     const double x1 = p1.x / scale;
     const double y1 = -p1.y / scale;
     const double x2 = p2.x / scale;
     const double y2 = -p2.y / scale;
-    if (fitsIntegers(x1, y1) && fitsIntegers(x2, y2)) {
-        // WorldToScreen of both ends, from the quotients already at hand.
-        canvas.moveTo(roundHalfEven(x1) + origin.x(), roundHalfEven(y1) + origin.y());
-        canvas.lineTo(roundHalfEven(x2) + origin.x(), roundHalfEven(y2) + origin.y());
-        return;
+    if (!fitsIntegers(x1, y1) || !fitsIntegers(x2, y2)) {
+        return false;
     }
-    // Deep zoom: the segment is clipped to the image before its ends are rounded.
-    canvas.lineBetween(x1 + origin.x(), y1 + origin.y(), x2 + origin.x(), y2 + origin.y());
+    // WorldToScreen of both ends, from the quotients already at hand.
+    a = {roundHalfEven(x1) + origin.x(), roundHalfEven(y1) + origin.y()};
+    b = {roundHalfEven(x2) + origin.x(), roundHalfEven(y2) + origin.y()};
+    return true;
 }
 
 void DrawArc(Canvas& canvas, QPoint origin, double scale, TAcadPoint centre, double radius, double startAngle,
@@ -106,8 +121,8 @@ void DrawArc(Canvas& canvas, QPoint origin, double scale, TAcadPoint centre, dou
     if (scaleY < 0.0) {
         MirrorArcAnglesY(startAngle, endAngle);
     }
-    const QPoint ps = WorldToScreen(PolarPoint(centre, startAngle, radius), scale, origin);
-    const QPoint pe = WorldToScreen(PolarPoint(centre, endAngle, radius), scale, origin);
+    const QPoint ps = PolarPixel(centre, startAngle, radius, scale, origin);
+    const QPoint pe = PolarPixel(centre, endAngle, radius, scale, origin);
     if (startAngle > endAngle) {
         endAngle += TwoPi;
     }
@@ -117,7 +132,7 @@ void DrawArc(Canvas& canvas, QPoint origin, double scale, TAcadPoint centre, dou
         canvas.setPixel(c.x(), c.y(), colour);
         return;
     }
-    setPen(canvas, colour, width, style);
+    SetPen(canvas, colour, width, style);
     const double cx = centre.x / scale;
     const double cy = -centre.y / scale;
     const double r = radius / scale;

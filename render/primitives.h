@@ -17,6 +17,15 @@ class Canvas;
 // origin. The drawing's y axis points up, the canvas's down.
 QPoint WorldToScreen(const TAcadPoint& p, double scale, QPoint origin);
 
+// Sets the canvas's pen width, colour and style where they differ from these.
+void SetPen(Canvas& canvas, ScreenColor colour, int width, PenStyle style);
+
+// The pixels DrawSegment takes the ends of p1-p2 (neither turned nor scaled) to, in a and b;
+// false when they lie too far out to be handed on as integers (DrawSegment then clips them to
+// the image before they are rounded).
+bool SegmentPixels(
+    const TAcadPoint& p1, const TAcadPoint& p2, double scale, QPoint origin, QPoint& a, QPoint& b);
+
 // Draws the segment p1-p2, first turned by rotation (radians, when not 0) and its x and y
 // multiplied by scaleX and scaleY (when not 1). The pen's width, colour and style are set only
 // where they differ; the pen mode is the caller's.

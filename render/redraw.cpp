@@ -175,7 +175,8 @@ public:
     // Sorts the lines from..to - 1 (from a multiple of the walk's step) into the two bands.
     BandLines sortLines(std::size_t from, std::size_t to, const BandRows& upper, const BandRows& lower) const
     {
-        const LineSortView sortView {m_filter, m_view, m_o, m_imageWidth, m_imageHeight, upper, lower};
+        const LineSortView sortView {
+            m_filter, m_view, m_o, m_imageWidth, m_imageHeight, upper, lower, m_centre, m_centrePixel};
         return SortLinesIntoBands(m_drawing.LineAry, from, to, lineStep(), sortView);
     }
 
@@ -228,15 +229,19 @@ private:
         std::optional<std::uint32_t> drawnLast;
         std::optional<std::uint32_t> last;
         for (const BandLines& part : parts) {
-            const std::vector<std::uint32_t>& mine = upperBand ? part.upper : part.lower;
-            for (std::size_t k = 0; k < mine.size(); ++k) {
-                prefetchRecord(lines,
-                    k + PrefetchSteps < mine.size() ? mine[k + PrefetchSteps] : lines.size(),
-                    &TAcadLineBlk::st);
-                drawLine(canvas, lines[mine[k]]);
+            const std::vector<BandLine>& mine = upperBand ? part.upper : part.lower;
+            for (const BandLine& line : mine) {
+                if (line.isByIndex()) {
+                    drawLine(canvas, lines[line.index()]);
+                    continue;
+                }
+                SetPen(canvas, line.colour(), m_penWidth, line.style());
+                canvas.moveTo(line.x1, line.y1);
+                canvas.lineTo(line.x2, line.y2);
             }
-            if (!mine.empty()) {
-                drawnLast = mine.back();
+            const std::optional<std::uint32_t>& partLast = upperBand ? part.upperLast : part.lowerLast;
+            if (partLast) {
+                drawnLast = partLast;
             }
             if (part.last) {
                 last = part.last;

@@ -63,6 +63,20 @@ bool boxCrossesView(const TAcadBox& box, const TAcadBox& view)
     return false;
 }
 
+// Whether the square about centre with sides 2 * radius lies wholly beside the view. Every point
+// of the circle, as PolarPoint and ArcBox work them out, lies within that square (a rounded
+// centre.x + radius * cos a never passes the rounded centre.x + radius), so an arc in such a
+// square has no point in the view and no box that reaches it. False for NaN.
+bool circleSquareApart(const TAcadPoint& centre, double radius, const TAcadBox& view)
+{
+    const double x1 = centre.x - radius;
+    const double x2 = centre.x + radius;
+    const double y1 = centre.y - radius;
+    const double y2 = centre.y + radius;
+    return std::max(x1, x2) < view.min.x || view.max.x < std::min(x1, x2) || std::max(y1, y2) < view.min.y
+        || view.max.y < std::min(y1, y2);
+}
+
 } // namespace
 
 bool LineInView(const TAcadLineBlk& line, const TAcadBox& view)
@@ -83,7 +97,14 @@ bool CircleInView(const TCircleBlk& circle, const TAcadBox& view)
 
 bool ArcInView(const TArcBlk& arc, const TAcadBox& view)
 {
-    if (isInside(arc.center, view) || isInside(PolarPoint(arc.center, arc.st * DegToRad, arc.hankei), view)
+    if (isInside(arc.center, view)) {
+        return true;
+    }
+    // Most arcs of a zoomed-in view lie far beside it: they are told apart before any sine.
+    if (circleSquareApart(arc.center, arc.hankei, view)) {
+        return false;
+    }
+    if (isInside(PolarPoint(arc.center, arc.st * DegToRad, arc.hankei), view)
         || isInside(PolarPoint(arc.center, arc.ed * DegToRad, arc.hankei), view)) {
         return true;
     }

@@ -52,4 +52,21 @@ inline int truncToInt(double value)
     return static_cast<int>(value);
 }
 
+// Whether every value within margin of value rounds (halves to even) to the same integer, which
+// is then set in rounded: value lies within the int range, farther than margin from halfway
+// between two integers. False for NaN.
+inline bool roundsClearOfHalfway(double value, double margin, int& rounded)
+{
+    constexpr double Reach = 1073741824.0; // 2^30
+    if (!(std::abs(value) < Reach)) {
+        return false;
+    }
+    const int nearest = roundHalfEven(value);
+    if (!(0.5 - std::abs(value - nearest) > margin)) {
+        return false;
+    }
+    rounded = nearest;
+    return true;
+}
+
 } // namespace zelkova

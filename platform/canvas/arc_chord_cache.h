@@ -40,6 +40,13 @@ class ArcChordCache {
 public:
     // Arcs of a larger radius in pixels are not kept: they are few, and their chords many.
     static constexpr double LargestRadius = 256.0;
+    // Arcs centred farther from the image's corner are not kept: the chords' ends are kept as
+    // values that round the same as the library's at any whole or half pixel up to here.
+    static constexpr double FarthestCentre = 1048576.0; // 2^20
+    // How far clear of halfway between two pixels a chord end, worked out with FastSinCos,
+    // lies at least: far more than the difference to the library's sine and cosine times
+    // LargestRadius, and the rounding of sums up to FarthestCentre.
+    static constexpr double RoundingMargin = 1.0e-7;
 
     // The slot of the key: its chords when known is set and the key is the slot's, otherwise a
     // slot to fill in (key set, known cleared).
@@ -61,7 +68,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t SlotCount = 4096;
+    static constexpr std::size_t SlotCount = 16384;
     std::vector<ArcChords> m_slots; // made at the first arc: most canvases draw none
 };
 

@@ -683,14 +683,10 @@ bool Canvas::chainPassesBeside(const QPoint* points, std::size_t count)
     // Each band draws every chain of the curves; about half of them lie wholly above or below
     // it. Such a chain sets no pixel there (nor does its end point), and a dashed pen only moves
     // on in its pattern by the chords' lengths, as their lines would move it.
-    const auto above = [this](const QPoint& p) {
-        return p.y() < m_bandTop;
-    };
-    const auto below = [this](const QPoint& p) {
-        return p.y() >= m_bandBottom;
-    };
     const QPoint* const end = points + count;
-    if (!std::all_of(points, end, above) && !std::all_of(points, end, below)) {
+    const auto [lowest, highest]
+        = std::minmax_element(points, end, [](const QPoint& a, const QPoint& b) { return a.y() < b.y(); });
+    if (lowest->y() < m_bandBottom && highest->y() >= m_bandTop) {
         return false;
     }
     const std::size_t dashCount = m_dashes->size();
@@ -727,10 +723,9 @@ void Canvas::replayStep(const CanvasRecording& recording, const CanvasRecording:
         setPenWidth(1);
         setPenColor(step.colour);
         setPenStyle(step.style);
-        const auto from = recording.m_points.begin() + step.a;
-        if (!chainPassesBeside(&*from, static_cast<std::size_t>(step.b))) {
-            m_arcPoints.assign(from, from + step.b);
-            drawPointChain();
+        const QPoint* from = recording.m_points.data() + step.a;
+        if (!chainPassesBeside(from, static_cast<std::size_t>(step.b))) {
+            drawPointChain(std::span<const QPoint>(from, static_cast<std::size_t>(step.b)));
         }
         break;
     }

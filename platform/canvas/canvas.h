@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -178,7 +179,8 @@ private:
     void rasterizeLine(int x1, int y1, int x2, int y2);
     bool arcMissesImage(double cx, double cy, double rx, double ry) const;
     void drawChordChain();
-    void drawPointChain();
+    // Draws a chain of chords through points (pixel positions), or the one pixel of one point.
+    void drawPointChain(std::span<const QPoint> points);
     void plot(int x, int y, quint32 rgb);
     bool inBand(int x, int y) const { return x >= 0 && x < m_width && y >= m_bandTop && y < m_bandBottom; }
     void beginPainting();

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include <QVarLengthArray>
 
+#include "platform/base/fast_sin_cos.h"
 #include "platform/base/rounding.h"
 #include "platform/canvas/canvas.h"
 
@@ -67,7 +69,8 @@ void Canvas::arc(int left, int top, int right, int bottom, int xStart, int yStar
         }
     };
     const double radius = std::max(rx, ry);
-    if (radius > ArcChordCache::LargestRadius) {
+    if (radius > ArcChordCache::LargestRadius || std::abs(cx) > ArcChordCache::FarthestCentre
+        || std::abs(cy) > ArcChordCache::FarthestCentre) {
         double start = 0.0;
         double sweep = 0.0;
         rangeOf(start, sweep);
@@ -91,8 +94,23 @@ void Canvas::arc(int left, int top, int right, int bottom, int xStart, int yStar
         const double length = chords.sweep;
         const int n = chordCount(length, chordStep(radius));
         chords.unit.clear();
+        // The chord ends are only ever rounded to pixels, at cx + rx * cos t and cy - ry * sin t,
+        // and cx and cy are whole or half pixels by the rectangle's size: where the polynomial
+        // sine and cosine put both well clear of halfway between two pixels, they round as the
+        // library's would wherever the arc sits.
+        const double halfX = (right - left) % 2 == 0 ? 0.0 : 0.5;
+        const double halfY = (bottom - top) % 2 == 0 ? 0.0 : 0.5;
         for (int i = 0; i <= n; ++i) {
             const double t = from + length * i / n;
+            if (std::abs(t) <= FastSinCosLimit) {
+                const SinCos fast = FastSinCos(t);
+                int pixel = 0;
+                if (roundsClearOfHalfway(halfX + rx * fast.cos, ArcChordCache::RoundingMargin, pixel)
+                    && roundsClearOfHalfway(halfY - ry * fast.sin, ArcChordCache::RoundingMargin, pixel)) {
+                    chords.unit.emplace_back(fast.cos, fast.sin);
+                    continue;
+                }
+            }
             chords.unit.emplace_back(std::cos(t), std::sin(t));
         }
         chords.known = true;
@@ -215,12 +233,11 @@ void Canvas::drawChordChain()
         }
         return;
     }
-    drawPointChain();
+    drawPointChain(std::span<const QPoint>(points));
 }
 
-void Canvas::drawPointChain()
+void Canvas::drawPointChain(std::span<const QPoint> points)
 {
-    const std::vector<QPoint>& points = m_arcPoints;
     if (points.size() == 1) {
         // An arc that rounds to one pixel still shows that pixel.
         const QPoint p = points.front();

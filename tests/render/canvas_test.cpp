@@ -409,5 +409,59 @@ TEST(Canvas, ArcOfAKnownSizeElsewhereSetsThePixelsAFreshCanvasSets)
     EXPECT_EQ(differingPixels(once, fresh), 0) << asciiArt(once, colors::Black).toStdString();
 }
 
+// The chords of a kept arc are worked out with a polynomial sine and cosine; they must set the
+// pixels that ellipticArc sets over the same range with the library's, at whole and half pixel
+// centres, for circles and ellipses from one pixel up to the largest kept.
+TEST(Canvas, KeptArcSetsThePixelsOfTheLibrarysSineAndCosine)
+{
+    std::mt19937 rng(26);
+    std::uniform_int_distribution<int> size(2, 512);
+    std::uniform_int_distribution<int> unit(0, 1);
+    std::uniform_int_distribution<int> corner(-3, 5);
+    const auto parameterOf = [](double cx, double cy, double rx, double ry, int x, int y) {
+        const double a = std::atan2(-(y - cy), x - cx);
+        return std::atan2(rx * std::sin(a), ry * std::cos(a));
+    };
+    int drawn = 0;
+    int differing = 0;
+    for (int i = 0; i < 250; ++i) {
+        const int w = size(rng);
+        const int h = unit(rng) == 0 ? w : size(rng);
+        const int left = corner(rng);
+        const int top = corner(rng);
+        std::uniform_int_distribution<int> alongX(left - 2, left + w + 2);
+        std::uniform_int_distribution<int> alongY(top - 2, top + h + 2);
+        const int xs = alongX(rng);
+        const int ys = alongY(rng);
+        const bool whole = i % 5 == 0;
+        const int xe = whole ? xs : alongX(rng);
+        const int ye = whole ? ys : alongY(rng);
+        QImage kept = filledImage(520, 520, colors::Black);
+        QImage library = filledImage(520, 520, colors::Black);
+        {
+            Canvas canvas(kept);
+            canvas.arc(left, top, left + w, top + h, xs, ys, xe, ye);
+        }
+        const double cx = left + w / 2.0;
+        const double cy = top + h / 2.0;
+        const double start = parameterOf(cx, cy, w / 2.0, h / 2.0, xs, ys);
+        double sweep = 2.0 * 3.141592653589793;
+        if (!whole) {
+            sweep = parameterOf(cx, cy, w / 2.0, h / 2.0, xe, ye) - start;
+            while (sweep <= 0.0) {
+                sweep += 2.0 * 3.141592653589793;
+            }
+        }
+        {
+            Canvas canvas(library);
+            canvas.ellipticArc(cx, cy, w / 2.0, h / 2.0, start, sweep);
+        }
+        drawn += countNot(kept, colors::Black) > 0;
+        differing += differingPixels(kept, library) > 0;
+    }
+    EXPECT_GT(drawn, 230);
+    EXPECT_EQ(differing, 0);
+}
+
 } // namespace
 } // namespace zelkova

@@ -264,7 +264,7 @@ TEST(BandSplitRow, HalvesTheWorkOfTheEntitiesInTheRows)
     // Lines at drawing y 0 .. 99, one unit per pixel with the view centre (y 50) at row 50: the
     // line at y shows in row 50 - (y - 50) = 100 - y. Three times the lines in the upper rows.
     for (int y = 0; y < 100; ++y) {
-        for (int k = 0; k < (y >= 50 ? 3 : 1) * 16; ++k) {
+        for (int k = 0; k < (y >= 50 ? 3 : 1) * 64; ++k) {
             TAcadLineBlk line;
             line.st = {0.0, y + 0.5, 0.0};
             drawing.LineAry.push_back(line);

@@ -351,6 +351,17 @@ TEST(ViewTests, InsideFirstThenEdgeCrossings)
     arc.st = 170.0;
     arc.ed = 190.0;
     EXPECT_FALSE(ArcInView(arc, view));
+    // Through angle 0, its rightmost point just on the view's left edge: in view.
+    arc.center = {-30.0, 25.0, 0.0};
+    arc.st = 350.0;
+    arc.ed = 10.0;
+    EXPECT_TRUE(ArcInView(arc, view));
+    arc.center = {-30.5, 25.0, 0.0}; // half a unit further left
+    EXPECT_FALSE(ArcInView(arc, view));
+    arc.center = {50.0, 79.0, 0.0}; // above the view, its lowest point a unit below the top edge
+    arc.st = 260.0;
+    arc.ed = 280.0;
+    EXPECT_TRUE(ArcInView(arc, view));
 
     TTextBlk inside = text(u"AB"_s, {50.0, 25.0, 0.0}, 5.0);
     EXPECT_TRUE(TextInView(inside, view));
