@@ -1,12 +1,15 @@
 // The search index's speed on a generated tree of 20,220 folders and 100,000 drawings with a
 // description file in every drawing folder: the first build of the index and a refresh with
 // nothing changed, each beside `find` over the same tree, and a keystroke's query. The counters
-// give the index's size on disk and the process's peak memory.
+// give the least processor time of one run (cpu_ms; for `find`, that of the command), the index's
+// size on disk and the process's peak memory.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,43 +67,71 @@ double peakMemoryKb()
     return 0;
 }
 
-template <typename Run> void timeManually(benchmark::State& state, Run&& run)
+// The processor time (user and system) of this process, or of its finished child processes,
+// so far in ms.
+double cpuMs(int who)
 {
+    rusage usage {};
+    getrusage(who, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Times each run by the wall clock, after prepare (not timed); the counter cpu_ms is the least
+// processor time one run took, counted for this process or (RUSAGE_CHILDREN) for the commands it
+// ran.
+template <typename Prepare, typename Run>
+void timeManually(benchmark::State& state, Prepare&& prepare, Run&& run, int cpuOf = RUSAGE_SELF)
+{
+    double leastCpuMs = -1;
     for (auto _ : state) {
+        prepare();
+        const double cpuBefore = cpuMs(cpuOf);
         const auto start = std::chrono::steady_clock::now();
         run();
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double used = cpuMs(cpuOf) - cpuBefore;
+        leastCpuMs = leastCpuMs < 0 ? used : std::min(leastCpuMs, used);
     }
+    state.counters["cpu_ms"] = leastCpuMs;
+}
+
+// Times command, run by the shell; its processor time is that of the child processes.
+void timeCommand(benchmark::State& state, const std::string& command)
+{
+    timeManually(
+        state, [] {}, [&] { benchmark::DoNotOptimize(std::system(command.c_str())); }, RUSAGE_CHILDREN);
 }
 
 void BM_FindOverTree(benchmark::State& state)
 {
-    const std::string command = "find '" + largeTree().toStdString() + "' > /dev/null";
-    timeManually(state, [&] { benchmark::DoNotOptimize(std::system(command.c_str())); });
+    timeCommand(state, "find '" + largeTree().toStdString() + "' > /dev/null");
 }
 
 // find that also reads every file's size and time, as the index must.
 void BM_FindWithSizesAndTimes(benchmark::State& state)
 {
-    const std::string command = "find '" + largeTree().toStdString() + "' -printf '%s %T@ %p\\n' > /dev/null";
-    timeManually(state, [&] { benchmark::DoNotOptimize(std::system(command.c_str())); });
+    timeCommand(state, "find '" + largeTree().toStdString() + "' -printf '%s %T@ %p\\n' > /dev/null");
 }
 
 void BM_IndexFreshTree(benchmark::State& state)
 {
     largeTree();
     qint64 indexed = 0;
-    for (auto _ : state) {
-        for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s}) {
-            QFile::remove(indexPath() + suffix);
-        }
-        const auto start = std::chrono::steady_clock::now();
-        zelkova::LibraryIndex index(indexPath());
-        indexed = zelkova::refreshLibraryIndex(index, tops()).filesWritten;
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    timeManually(
+        state,
+        [] {
+            for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s}) {
+                QFile::remove(indexPath() + suffix);
+            }
+        },
+        [&] {
+            zelkova::LibraryIndex index(indexPath());
+            indexed = zelkova::refreshLibraryIndex(index, tops()).filesWritten;
+        });
     state.counters["drawings"] = static_cast<double>(indexed);
     state.counters["index_MB"] = static_cast<double>(QFileInfo(indexPath()).size()) / 1e6;
     state.counters["peak_MB"] = peakMemoryKb() / 1e3;
@@ -113,10 +144,12 @@ void BM_RefreshUnchanged(benchmark::State& state)
         zelkova::refreshLibraryIndex(index, tops());
     }
     qint64 written = -1;
-    timeManually(state, [&] {
-        zelkova::LibraryIndex index(indexPath());
-        written = zelkova::refreshLibraryIndex(index, tops()).filesWritten;
-    });
+    timeManually(
+        state, [] {},
+        [&] {
+            zelkova::LibraryIndex index(indexPath());
+            written = zelkova::refreshLibraryIndex(index, tops()).filesWritten;
+        });
     state.counters["written"] = static_cast<double>(written);
 }
 

@@ -6,10 +6,7 @@ function(zelkova_collect_executables directory out)
     set(found)
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
-        # The search window's test programs pass under Wine but now and then (about one run in
-        # five to ten) do not end: the main thread, the only one left, stops in the process's
-        # exit after Qt's teardown. The main window's own test programs end every time.
-        if(type STREQUAL "EXECUTABLE" AND NOT target MATCHES "^(search_window_test|main_form_search_test)$")
+        if(type STREQUAL "EXECUTABLE")
             list(APPEND found "$<TARGET_FILE:${target}>")
         endif()
     endforeach()

@@ -1,6 +1,7 @@
 #include "library/search/background_refresh.h"
 
 #include <QMetaObject>
+#include <QSqlDatabase>
 
 #include "library/search/library_index.h"
 
@@ -59,6 +60,13 @@ bool BackgroundRefresh::start(
     }
     // A thread that ended while its last post was still queued.
     stop();
+    // The SQL drivers are looked up here, before the worker first opens the index: the look-up
+    // lists the plugin folder through a wildcard, and the regular-expression matching behind it
+    // leaves a thread-local object in the thread that ran it. With MinGW's emulated thread-locals
+    // that object is destroyed after its storage has been freed when its thread ends; the worker's
+    // exit then now and then crashes inside the thread-exit handlers and leaves a lock taken that
+    // the process's own exit waits on for ever.
+    QSqlDatabase::drivers();
     m_stop = false;
     m_running = true;
     const quint64 run = ++m_run;

@@ -19,7 +19,7 @@ namespace {
 // "ZlkS": tells our index from any other SQLite file.
 constexpr qint64 ApplicationId = 0x5A6C6B53;
 // Raised whenever the tables change; a file of another version is made anew.
-constexpr qint64 SchemaVersion = 2;
+constexpr qint64 SchemaVersion = 3;
 
 const char* const SchemaStatements[] = {
     "CREATE TABLE folders ("
@@ -39,7 +39,7 @@ const char* const SchemaStatements[] = {
     " time INTEGER NOT NULL,"
     " description TEXT,"
     " folded TEXT NOT NULL,"
-    " name_length INTEGER NOT NULL,"
+    " folded_name TEXT NOT NULL,"
     " UNIQUE (folder, name))",
 };
 
@@ -165,21 +165,24 @@ std::vector<SearchHit> LibraryIndex::search(const QStringList& words, int limit)
     if (!m_open || words.isEmpty() || limit <= 0) {
         return hits;
     }
-    // Each word is a bound parameter, used once: the user's text never becomes part of the
-    // statement. p<k> is where word k first occurs in the folded text, which starts with the name.
-    QString positions;
+    // Each word is bound as a value, never written into the statement: :w<k> is sought in the
+    // folded text (name, folder and description), :n<k> in the folded name alone, which gives the
+    // rank. SQLite calls a function anew wherever it is written, so each word is sought once in
+    // the whole text and once in the short name.
     QString where;
     QString rank;
     for (qsizetype k = 0; k < words.size(); ++k) {
-        const QString p = u"p"_s + QString::number(k);
-        positions += u", instr(folded, :w"_s + QString::number(k) + u") AS "_s + p;
-        where += (k == 0 ? u" WHERE "_s : u" AND "_s) + p + u" > 0"_s;
-        rank += (k == 0 ? QString() : u" + "_s) + u"(CASE WHEN "_s + p + u" = 1 THEN 0 WHEN "_s + p
-            + u" <= name_length THEN 1 ELSE 2 END)"_s;
+        const QString n = QString::number(k);
+        where += (k == 0 ? u" WHERE "_s : u" AND "_s) + u"instr(folded, :w"_s + n + u") > 0"_s;
+        rank += (k == 0 ? QString() : u" + "_s) + u"(CASE instr(folded_name, :n"_s + n
+            + u") WHEN 0 THEN 2 WHEN 1 THEN 0 ELSE 1 END)"_s;
     }
-    const auto bindWords = [&words](QSqlQuery& query) {
+    const auto bindWords = [&words](QSqlQuery& query, bool inText) {
         for (qsizetype k = 0; k < words.size(); ++k) {
-            query.bindValue(u":w"_s + QString::number(k), words[k]);
+            if (inText) {
+                query.bindValue(u":w"_s + QString::number(k), words[k]);
+            }
+            query.bindValue(u":n"_s + QString::number(k), words[k]);
         }
     };
     // The best ones are picked first by rank and name alone, so that the sort over every match
@@ -187,9 +190,9 @@ std::vector<SearchHit> LibraryIndex::search(const QStringList& words, int limit)
     // indexed first are kept. Their folders and descriptions are then read for those few.
     QSqlQuery best(m_database);
     best.setForwardOnly(true);
-    best.prepare(u"SELECT id FROM (SELECT id, name, folder, name_length"_s + positions + u" FROM drawings)"_s
-        + where + u" ORDER BY "_s + rank + u", name COLLATE NOCASE, folder LIMIT :limit"_s);
-    bindWords(best);
+    best.prepare(u"SELECT id FROM drawings"_s + where + u" ORDER BY "_s + rank
+        + u", name COLLATE NOCASE, folder LIMIT :limit"_s);
+    bindWords(best, true);
     best.bindValue(u":limit"_s, limit);
     if (!best.exec()) {
         return hits;
@@ -205,10 +208,10 @@ std::vector<SearchHit> LibraryIndex::search(const QStringList& words, int limit)
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     query.prepare(u"SELECT f.top, f.path, d.name, d.description, f.unreachable, "_s + rank
-        + u" AS score FROM (SELECT id, folder, name, description, name_length"_s + positions
+        + u" AS score FROM (SELECT id, folder, name, description, folded_name"_s
         + u" FROM drawings WHERE id IN ("_s + ids + u")) d JOIN folders f ON f.id = d.folder"_s
         + u" ORDER BY score, d.name COLLATE NOCASE, f.top, f.path"_s);
-    bindWords(query);
+    bindWords(query, false);
     if (!query.exec()) {
         return hits;
     }

@@ -1,5 +1,7 @@
 #include "library/search/library_refresh.h"
 
+#include <utility>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -40,17 +42,17 @@ struct IndexedDrawing {
 };
 
 // The text a drawing's words are searched in: the folded name, folder and description, one a
-// line, the name first.
+// line, the name first; and the folded name alone, which ranks a word found in it.
 struct FoldedDrawing {
     QString text;
-    qint64 nameLength = 0; ///< in characters, as SQLite counts them
+    QString name;
 };
 
 FoldedDrawing foldedDrawing(const QString& name, const QString& folderText, const QString& description)
 {
-    const QString foldedName = foldForSearch(name);
-    return {foldedName + u'\n' + folderText + u'\n' + foldForSearch(description),
-        static_cast<qint64>(foldedName.toUcs4().size())};
+    QString foldedName = foldForSearch(name);
+    QString text = foldedName + u'\n' + folderText + u'\n' + foldForSearch(description);
+    return {std::move(text), std::move(foldedName)};
 }
 
 // The folder as it is searched: the top folder's own name and the path below it.
@@ -182,11 +184,11 @@ private:
         m_insertDrawing = QSqlQuery(m_db);
         prepareNamed(m_insertDrawing,
             u"INSERT INTO drawings (folder, name, size, time, description, folded, "
-            u"name_length) VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
+            u"folded_name) VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
         m_updateDrawing = QSqlQuery(m_db);
         prepareNamed(m_updateDrawing,
             u"UPDATE drawings SET size = ?, time = ?, description = ?, folded = ?, "
-            u"name_length = ? WHERE id = ?"_s);
+            u"folded_name = ? WHERE id = ?"_s);
         m_deleteDrawing = QSqlQuery(m_db);
         prepareNamed(m_deleteDrawing, u"DELETE FROM drawings WHERE id = ?"_s);
         m_deleteFolder = QSqlQuery(m_db);
@@ -372,12 +374,11 @@ private:
             if (known == indexed.end()) {
                 bindAll(m_insertDrawing,
                     {folderId, file.name, qint64(file.size), qint64(file.time), description, folded.text,
-                        folded.nameLength});
+                        folded.name});
                 m_insertDrawing.exec();
             } else {
                 bindAll(m_updateDrawing,
-                    {qint64(file.size), qint64(file.time), description, folded.text, folded.nameLength,
-                        known->id});
+                    {qint64(file.size), qint64(file.time), description, folded.text, folded.name, known->id});
                 m_updateDrawing.exec();
             }
             ++m_progress.filesWritten;
