@@ -21,20 +21,38 @@ find_window() {
     return 1
 }
 
-# Prints the id of the library browser's main window: the one window left once its start-up
-# window (captioned "Zelkova" as well) has gone.
+# Prints the id of the library browser's main window, waiting up to 60 seconds. Its start-up
+# window is captioned "Zelkova", and so is the main window until it shows a folder, when it takes
+# the folder's caption: the first window with another caption is the main window, and one window
+# alone captioned "Zelkova" for 10 seconds is a main window with no folder to show. (The start-up
+# window may be gone before it is ever seen, so the search cannot start by waiting for it.)
 find_main_window() {
-    find_window "Zelkova" >/dev/null || return 1
-    local deadline=$((SECONDS + 30)) ids
+    local deadline=$((SECONDS + 60)) ids id caption lone_since=
     while [ $SECONDS -lt $deadline ]; do
-        sleep 1
         ids=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*')
+        for id in $ids; do
+            # Only a caption the window has (it may have none yet, or be gone).
+            caption=$(xprop -id "$id" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^=]* = //p')
+            if [ -n "$caption" ] && [ "$caption" != '"Zelkova"' ]; then
+                echo "$id"
+                return 0
+            fi
+        done
         if [ "$(echo "$ids" | wc -w)" -eq 1 ]; then
-            echo "$ids"
-            return 0
+            lone_since=${lone_since:-$SECONDS}
+            if [ $((SECONDS - lone_since)) -ge 10 ]; then
+                echo "$ids"
+                return 0
+            fi
+        else
+            lone_since=
         fi
+        sleep 0.2
     done
-    echo "the start-up window did not go" >&2
+    echo "no main window appeared; there are:" >&2
+    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+        echo "  $id $(window_caption "$id")" >&2
+    done
     return 1
 }
 
