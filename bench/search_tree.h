@@ -24,6 +24,15 @@ inline QString benchWorkPath(const QString& sub)
         : temporary.path() + QStringLiteral("/") + sub;
 }
 
+// The word followed by the number. Appended rather than joined with +, which GCC 12 at -O3
+// mistakes for an overlapping copy (-Wrestrict).
+inline std::string numbered(const char* word, int number)
+{
+    std::string text(word);
+    text += std::to_string(number);
+    return text;
+}
+
 // Makes the tree below root unless it is there. Each drawing is a hard link to one of sources
 // in turn, or a file of one byte when there are none.
 inline void makeSearchTree(const QString& root, const std::vector<std::filesystem::path>& sources)
@@ -39,13 +48,12 @@ inline void makeSearchTree(const QString& root, const std::vector<std::filesyste
     for (int a = 0; a < 20; ++a) {
         for (int b = 0; b < 10; ++b) {
             for (int c = 0; c < 100; ++c) {
-                const fs::path leaf = base / ("group" + std::to_string(a)) / ("set" + std::to_string(b))
-                    / ("parts" + std::to_string(c));
+                const fs::path leaf = base / numbered("group", a) / numbered("set", b) / numbered("parts", c);
                 fs::create_directories(leaf);
                 std::ofstream hint(leaf / "ZelkovaHint.txt", std::ios::binary);
                 hint << "\xEF\xBB\xBF";
                 for (int f = 0; f < 5; ++f, ++serial) {
-                    const std::string name = "P" + std::to_string(serial);
+                    const std::string name = numbered("P", serial);
                     std::error_code error;
                     if (sources.empty()) {
                         std::ofstream(leaf / (name + ".dwg")) << 'x';
