@@ -248,6 +248,24 @@ void SearchWindowTest::rowsHoldTheirThreeLinesInTheFontsDrawn()
         QVERIFY2(rowHeight >= needed,
             qPrintable(u"row %1: %2 px for %3 px of text"_s.arg(row).arg(rowHeight).arg(needed)));
     }
+    // As painted: the ink of the first row's text reaches further down than two lines could, so
+    // its third line, the description, is drawn (not left out after an ellipsis).
+    const QRect first = window->ResultList->visualItemRect(window->ResultList->item(0));
+    const QImage painted = window->ResultList->viewport()->grab(first).toImage();
+    const QRgb background = painted.pixel(painted.width() - 2, painted.height() / 2);
+    int topInk = -1;
+    int bottomInk = -1;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = IconSize.width() + 8; x < painted.width() - 2; ++x) {
+            if (painted.pixel(x, y) != background) {
+                topInk = topInk < 0 ? y : topInk;
+                bottomInk = y;
+            }
+        }
+    }
+    const QStringList lines = window->ResultList->item(0)->text().split(u'\n');
+    QVERIFY2(bottomInk - topInk + 1 > heightNeeded(lines[0] + u'\n' + lines[1], font),
+        qPrintable(u"ink from %1 to %2 px"_s.arg(topInk).arg(bottomInk)));
 }
 
 void SearchWindowTest::escapeClosesAndThePlaceIsKept()
