@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "browser/search/result_row_delegate.h"
 #include "browser/search/search_window_texts.h"
 #include "library/search/background_refresh.h"
 #include "library/search/search_folding.h"
@@ -62,6 +63,8 @@ SearchWindow::SearchWindow(const QString& programFolder, PictureOf pictureOf, QS
     ResultList->setObjectName(u"ResultList"_s);
     ResultList->setIconSize(m_iconSize);
     ResultList->setUniformItemSizes(true);
+    m_rowDelegate = new ResultRowDelegate(ResultList);
+    ResultList->setItemDelegate(m_rowDelegate);
     ResultList->setSelectionMode(QAbstractItemView::SingleSelection);
     ResultList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     StatusLabel = new QLabel(this);
@@ -144,11 +147,9 @@ void SearchWindow::runQuery()
     m_drawingCount = m_reader ? m_reader->drawingCount() : 0;
     const QImage blank = blankPicture(m_iconSize);
     const QIcon blankIcon(QPixmap::fromImage(blank));
-    ResultList->setUpdatesEnabled(false);
-    ResultList->clear();
-    int currentRow = m_results.empty() ? -1 : 0;
-    for (std::size_t i = 0; i < m_results.size(); ++i) {
-        const SearchHit& hit = m_results[i];
+    QStringList rowTexts;
+    rowTexts.reserve(static_cast<qsizetype>(m_results.size()));
+    for (const SearchHit& hit : m_results) {
         QString text = displayFileName(hit.name) + u'\n' + folderShownFor(hit);
         if (hit.unreachable) {
             text += texts::SearchUnreachable;
@@ -156,9 +157,15 @@ void SearchWindow::runQuery()
         if (!hit.description.isEmpty()) {
             text += u'\n' + hit.description;
         }
-        auto* item = new QListWidgetItem(blankIcon, text);
-        ResultList->addItem(item);
-        if (!current.isEmpty() && hit.filePath() == current) {
+        rowTexts.append(text);
+    }
+    m_rowDelegate->fitTo(rowTexts);
+    ResultList->setUpdatesEnabled(false);
+    ResultList->clear();
+    int currentRow = m_results.empty() ? -1 : 0;
+    for (std::size_t i = 0; i < m_results.size(); ++i) {
+        ResultList->addItem(new QListWidgetItem(blankIcon, rowTexts[static_cast<qsizetype>(i)]));
+        if (!current.isEmpty() && m_results[i].filePath() == current) {
             currentRow = static_cast<int>(i);
         }
     }

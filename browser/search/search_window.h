@@ -20,6 +20,7 @@ class QListWidget;
 namespace zelkova {
 
 class BackgroundRefresh;
+class ResultRowDelegate;
 
 // The search window: one text field, and below it the drawings of the whole library that hold
 // every word typed, best first, each with its cell picture, name, folder and description. The
@@ -75,6 +76,7 @@ private:
     QString m_programFolder;
     PictureOf m_pictureOf;
     QSize m_iconSize;
+    ResultRowDelegate* m_rowDelegate = nullptr;
     std::unique_ptr<BackgroundRefresh> m_refresh;
     std::unique_ptr<LibraryIndex> m_reader;
     std::vector<SearchHit> m_results;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 #include "browser/search/search_window.h"
 #include "browser/search/search_window_texts.h"
@@ -28,6 +29,7 @@ private slots:
     void resultsShowPictureNameFolderAndDescription();
     void keyboardMovesAndChooses();
     void doubleClickChooses();
+    void rowsHoldTheirThreeLinesInTheFontsDrawn();
     void escapeClosesAndThePlaceIsKept();
     void damagedIndexIsMadeAnew();
     void showingAgainRefreshesAgain_data();
@@ -78,6 +80,23 @@ QStringList shownNames(const SearchWindow& window)
         names.append(hit.name);
     }
     return names;
+}
+
+// The height that text needs when drawn in font, line by line: each line as tall as the fonts its
+// characters are really drawn in (Japanese glyphs often come from a fallback font with a taller
+// line than font's own metrics).
+qreal heightNeeded(const QString& text, const QFont& font)
+{
+    qreal height = 0;
+    for (const QString& line : text.split(u'\n')) {
+        QTextLayout layout(line, font);
+        layout.beginLayout();
+        QTextLine laidOut = layout.createLine();
+        laidOut.setLineWidth(1e6);
+        layout.endLayout();
+        height += laidOut.height();
+    }
+    return height;
 }
 
 } // namespace
@@ -201,6 +220,52 @@ void SearchWindowTest::doubleClickChooses()
     QTest::mouseDClick(window->ResultList->viewport(), Qt::LeftButton, {}, second.center());
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen.front().front().value<SearchHit>().name, window->results()[2].name);
+}
+
+// Rows share one height. The first result here is drawn in Japanese on all three lines, the
+// others partly or wholly in Latin letters, whose line is shorter in many fonts; the Japanese
+// description must still fit whole.
+void SearchWindowTest::rowsHoldTheirThreeLinesInTheFontsDrawn()
+{
+    const QString folder = u"\u30D5\u30E9\u30F3\u30B8"_s; // フランジ
+    const QString gateValve = u"\u4ED5\u5207\u30D0\u30EB\u30D6"_s; // 仕切バルブ
+    write(folder + u"/FLANGE-02.dwg"_s);
+    write(folder + u'/' + gateValve + u"50A.dwg"_s);
+    write(folder + u"/ZelkovaHint.txt"_s,
+        "FLANGE-02,\"\x83\x74\x83\x89\x83\x93\x83\x57 10K 50A\"\r\n"
+        "\x8E\x64\x90\xD8\x83\x6F\x83\x8B\x83\x75\x35\x30\x41,\"\x8E\x64\x90\xD8\x83\x6F\x83\x8B\x83\x75 "
+        "50A\"\r\n");
+    auto window = openWindow();
+    type(window->SearchEdit, u"50a"_s);
+    QCOMPARE(window->ResultList->count(), 3);
+    QCOMPARE(window->results().front().name, gateValve + u"50A.dwg"_s);
+    QVERIFY(window->ResultList->item(0)->text().endsWith(u'\n' + gateValve + u" 50A"_s));
+    const QFont font = window->ResultList->font();
+    for (int row = 0; row < window->ResultList->count(); ++row) {
+        const QListWidgetItem* item = window->ResultList->item(row);
+        const int rowHeight = window->ResultList->visualItemRect(item).height();
+        const qreal needed = heightNeeded(item->text(), font);
+        QVERIFY2(rowHeight >= needed,
+            qPrintable(u"row %1: %2 px for %3 px of text"_s.arg(row).arg(rowHeight).arg(needed)));
+    }
+    // As painted: the ink of the first row's text reaches further down than two lines could, so
+    // its third line, the description, is drawn (not left out after an ellipsis).
+    const QRect first = window->ResultList->visualItemRect(window->ResultList->item(0));
+    const QImage painted = window->ResultList->viewport()->grab(first).toImage();
+    const QRgb background = painted.pixel(painted.width() - 2, painted.height() / 2);
+    int topInk = -1;
+    int bottomInk = -1;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = IconSize.width() + 8; x < painted.width() - 2; ++x) {
+            if (painted.pixel(x, y) != background) {
+                topInk = topInk < 0 ? y : topInk;
+                bottomInk = y;
+            }
+        }
+    }
+    const QStringList lines = window->ResultList->item(0)->text().split(u'\n');
+    QVERIFY2(bottomInk - topInk + 1 > heightNeeded(lines[0] + u'\n' + lines[1], font),
+        qPrintable(u"ink from %1 to %2 px"_s.arg(topInk).arg(bottomInk)));
 }
 
 void SearchWindowTest::escapeClosesAndThePlaceIsKept()
