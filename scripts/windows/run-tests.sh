@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Runs every test program of the Windows build under Wine, each once, and prints its counts; exits
-# non-zero when any fails. The programs run on Qt's windows platform on a virtual X display
-# (tests/cadlink/with_xvfb.sh, as scripts/windows/test.sh does): under Wine the offscreen
-# platform finds no fonts (it looks for them in Qt's own folder), so no text would be drawn.
+# non-zero when any fails. The programs run on Qt's windows platform on a virtual X display with
+# a window manager (tests/cadlink/with_xvfb.sh --window-manager, as scripts/windows/test.sh does):
+# under Wine the offscreen platform finds no fonts (it looks for them in Qt's own folder), so no
+# text would be drawn; and without a window manager Wine's X11 driver waits two seconds at every
+# window it hides for a window manager that never answers (the viewer's tests took 81 s, 5 s with
+# one).
 # Usage: run-tests.sh BUILD_DIR QT_PREFIX
 set -uo pipefail
 build_dir=$(cd "$1" && pwd)

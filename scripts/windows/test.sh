@@ -25,7 +25,7 @@ bash scripts/windows/build.sh
 echo "   built in $((SECONDS - start)) s"
 
 echo "== Windows tests under Wine"
-bash tests/cadlink/with_xvfb.sh bash scripts/windows/run-tests.sh "$build_dir" "$qt_prefix"
+bash tests/cadlink/with_xvfb.sh --window-manager bash scripts/windows/run-tests.sh "$build_dir" "$qt_prefix"
 
 echo "== Windows end to end under Wine"
 bash tests/cadlink/with_xvfb.sh --window-manager bash scripts/windows/end-to-end.sh "$build_dir" "$qt_prefix"

@@ -255,7 +255,10 @@ private slots:
         second.restorePlacement(ini);
         second.show();
         QVERIFY(QTest::qWaitForWindowExposed(&second));
-        QCOMPARE(second.width(), screen.width());
+        // As wide as the screen allows: all of it, less the frame where a window manager draws one.
+        constexpr int FrameAllowance = 16;
+        QVERIFY2(second.width() <= screen.width() && second.width() >= screen.width() - FrameAllowance,
+            qPrintable(u"%1 wide on a screen %2 wide"_s.arg(second.width()).arg(screen.width())));
         QCOMPARE(second.height(), 148); // the design height at least
         QVERIFY(screen.contains(QRect(second.pos(), second.size())));
         QVERIFY(second.findChild<QWidget*>(u"Panel1"_s)->width() < screen.width());
