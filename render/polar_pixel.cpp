@@ -13,18 +13,6 @@ namespace {
 
 constexpr double Epsilon = std::numeric_limits<double>::epsilon();
 
-int withOrigin(int pixel, int origin)
-{
-    const long long sum = static_cast<long long>(pixel) + origin;
-    if (sum > std::numeric_limits<int>::max()) {
-        return std::numeric_limits<int>::max();
-    }
-    if (sum < std::numeric_limits<int>::min()) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(sum);
-}
-
 } // namespace
 
 QPoint PolarPixel(const TAcadPoint& centre, double angle, double distance, double scale, QPoint origin)
@@ -44,7 +32,8 @@ QPoint PolarPixel(const TAcadPoint& centre, double angle, double distance, doubl
         int px = 0;
         int py = 0;
         if (roundsClearOfHalfway(x, marginX, px) && roundsClearOfHalfway(y, marginY, py)) {
-            return {withOrigin(px, origin.x()), withOrigin(py, origin.y())};
+            return {clampToInt(static_cast<long long>(px) + origin.x()),
+                clampToInt(static_cast<long long>(py) + origin.y())};
         }
     }
     return WorldToScreen(PolarPoint(centre, angle, distance), scale, origin);

@@ -21,12 +21,6 @@ constexpr double SmallestSweep = 0.00017453292519943296;
 // doubles, which clips them to the image first.
 constexpr double IntegerLimit = 1073741824.0; // 2^30
 
-int clampToInt(long long value)
-{
-    return static_cast<int>(
-        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 bool fitsIntegers(double x, double y)
 {
     return std::abs(x) < IntegerLimit && std::abs(y) < IntegerLimit;

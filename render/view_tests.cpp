@@ -46,11 +46,16 @@ bool segmentCrossesView(const TAcadPoint& p1, const TAcadPoint& p2, const TAcadB
     return false;
 }
 
+// Whether two rectangles lie wholly beside each other. False for NaN.
+bool boxesApart(const TAcadBox& a, const TAcadBox& b)
+{
+    return a.max.x < b.min.x || b.max.x < a.min.x || a.max.y < b.min.y || b.max.y < a.min.y;
+}
+
 bool boxCrossesView(const TAcadBox& box, const TAcadBox& view)
 {
     // Rectangles apart cannot have crossing edges.
-    if (box.max.x < view.min.x || view.max.x < box.min.x || box.max.y < view.min.y
-        || view.max.y < box.min.y) {
+    if (boxesApart(box, view)) {
         return false;
     }
     for (const auto& viewEdge : edgesOf(view)) {
@@ -73,8 +78,9 @@ bool circleSquareApart(const TAcadPoint& centre, double radius, const TAcadBox& 
     const double x2 = centre.x + radius;
     const double y1 = centre.y - radius;
     const double y2 = centre.y + radius;
-    return std::max(x1, x2) < view.min.x || view.max.x < std::min(x1, x2) || std::max(y1, y2) < view.min.y
-        || view.max.y < std::min(y1, y2);
+    const TAcadBox square {
+        {std::min(x1, x2), std::min(y1, y2), 0.0}, {std::max(x1, x2), std::max(y1, y2), 0.0}};
+    return boxesApart(square, view);
 }
 
 } // namespace

@@ -52,6 +52,18 @@ inline int truncToInt(double value)
     return static_cast<int>(value);
 }
 
+// A wide integer clamped to the int range, as pixel sums that may overflow are handed on.
+inline int clampToInt(long long value)
+{
+    if (value > std::numeric_limits<int>::max()) {
+        return std::numeric_limits<int>::max();
+    }
+    if (value < std::numeric_limits<int>::min()) {
+        return std::numeric_limits<int>::min();
+    }
+    return static_cast<int>(value);
+}
+
 // Whether every value within margin of value rounds (halves to even) to the same integer, which
 // is then set in rounded: value lies within the int range, farther than margin from halfway
 // between two integers. False for NaN.

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -445,11 +446,11 @@ TEST(Canvas, KeptArcSetsThePixelsOfTheLibrarysSineAndCosine)
         const double cx = left + w / 2.0;
         const double cy = top + h / 2.0;
         const double start = parameterOf(cx, cy, w / 2.0, h / 2.0, xs, ys);
-        double sweep = 2.0 * 3.141592653589793;
+        double sweep = 2.0 * std::numbers::pi;
         if (!whole) {
             sweep = parameterOf(cx, cy, w / 2.0, h / 2.0, xe, ye) - start;
             while (sweep <= 0.0) {
-                sweep += 2.0 * 3.141592653589793;
+                sweep += 2.0 * std::numbers::pi;
             }
         }
         {
