@@ -6,8 +6,8 @@ find_window() {
     local text=$1 seconds=${2:-60} id
     local deadline=$((SECONDS + seconds))
     while [ $SECONDS -lt $deadline ]; do
-        for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
-            if xprop -id "$id" _NET_WM_NAME 2>/dev/null | grep -qF "$text"; then
+        for id in $(client_windows); do
+            if window_caption "$id" | grep -qF "$text"; then
                 echo "$id"
                 return 0
             fi
@@ -15,8 +15,8 @@ find_window() {
         sleep 0.2
     done
     echo "no window whose caption holds \"$text\"; there are:" >&2
-    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
-        echo "  $id $(xprop -id "$id" _NET_WM_NAME 2>/dev/null | sed 's/^[^=]*= //')" >&2
+    for id in $(client_windows); do
+        echo "  $id $(window_caption "$id")" >&2
     done
     return 1
 }
@@ -29,10 +29,9 @@ find_window() {
 find_main_window() {
     local deadline=$((SECONDS + 60)) ids id caption lone_since=
     while [ $SECONDS -lt $deadline ]; do
-        ids=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*')
+        ids=$(client_windows)
         for id in $ids; do
-            # Only a caption the window has (it may have none yet, or be gone).
-            caption=$(xprop -id "$id" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^=]* = //p')
+            caption=$(window_caption "$id")
             if [ -n "$caption" ] && [ "$caption" != '"Zelkova"' ]; then
                 echo "$id"
                 return 0
@@ -50,14 +49,20 @@ find_main_window() {
         sleep 0.2
     done
     echo "no main window appeared; there are:" >&2
-    for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+    for id in $(client_windows); do
         echo "  $id $(window_caption "$id")" >&2
     done
     return 1
 }
 
+# The ids of the top-level windows the window manager lists.
+client_windows() {
+    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' || true
+}
+
+# The window's caption, quoted as xprop gives it; nothing when it has none yet or is gone.
 window_caption() {
-    xprop -id "$1" _NET_WM_NAME | sed 's/^[^=]*= //'
+    xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^=]* = //p'
 }
 
 # Saves the whole screen as PNG into the folder ZELKOVA_SCREENSHOTS names, when it is set.
