@@ -5,15 +5,18 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "browser/search/result_row_delegate.h"
 #include "browser/search/search_window_texts.h"
+#include "library/library_rules.h"
 #include "library/search/background_refresh.h"
 #include "library/search/search_folding.h"
 #include "platform/text/file_names.h"
@@ -274,17 +277,27 @@ void SearchWindow::closeEvent(QCloseEvent* event)
 
 void SearchWindow::restorePlace()
 {
-    resize(DefaultSize);
+    QRect place(pos(), DefaultSize);
     if (parentWidget()) {
         const QRect owner = parentWidget()->frameGeometry();
-        move(owner.right() + GapBesideOwner, owner.top());
+        place.moveTopLeft({owner.right() + GapBesideOwner, owner.top()});
     }
-    auto ini = IniFile::load(QDir(m_programFolder).filePath(texts::SearchSettingsFileName));
-    if (!ini) {
-        return;
+    if (auto ini = IniFile::load(QDir(m_programFolder).filePath(texts::SearchSettingsFileName))) {
+        place = QRect(ini->readInteger(u"Form", u"Left", place.x()),
+            ini->readInteger(u"Form", u"Top", place.y()), ini->readInteger(u"Form", u"Width", place.width()),
+            ini->readInteger(u"Form", u"Height", place.height()));
     }
-    resize(ini->readInteger(u"Form", u"Width", width()), ini->readInteger(u"Form", u"Height", height()));
-    move(ini->readInteger(u"Form", u"Left", x()), ini->readInteger(u"Form", u"Top", y()));
+    // Beside a main window at the screen's edge, or left on a screen removed since, the window
+    // would be out of reach: it is kept wholly on the screen it is on, or else on the owner's.
+    const QScreen* screen = QGuiApplication::screenAt(place.center());
+    if (screen == nullptr) {
+        screen = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    }
+    if (screen != nullptr) {
+        place = placedOnScreen(place, minimumSizeHint(), screen->availableGeometry());
+    }
+    resize(place.size());
+    move(place.topLeft());
 }
 
 void SearchWindow::savePlace() const

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -280,6 +281,20 @@ void SearchWindowTest::escapeClosesAndThePlaceIsKept()
     auto again = openWindow();
     QCOMPARE(again->size(), QSize(500, 420));
     QCOMPARE(QPoint(again->x(), again->y()), QPoint(120, 130));
+
+    // A place off the screen and too large (a screen removed since) comes back onto it.
+    const QRect screen = again->screen()->availableGeometry();
+    again->move(screen.right() + 500, screen.top() - 900);
+    again->resize(screen.width() + 300, 420);
+    QTest::keyClick(again->SearchEdit, Qt::Key_Escape);
+    again.reset();
+    auto onScreen = openWindow();
+    QVERIFY2(screen.contains(QRect(onScreen->pos(), onScreen->size())),
+        qPrintable(u"at %1,%2 %3 x %4"_s.arg(onScreen->x())
+                       .arg(onScreen->y())
+                       .arg(onScreen->width())
+                       .arg(onScreen->height())));
+    QCOMPARE(onScreen->height(), 420);
 }
 
 void SearchWindowTest::damagedIndexIsMadeAnew()
